@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace measurement {
+
+// What the operations may do to the window. The window implements it; tests
+// implement it with a recording fake. Any call may throw Failure, which ends the
+// operation that made it.
+class MainView {
+public:
+    enum class EditBox { Edit1, Edit2 };
+    enum class Control { TabSheet2, TabSheet3, Button2, Button3, Button4 };
+    enum class Series { Series1, Series2 };
+
+    virtual ~MainView() = default;
+
+    // Edit1 (lowest point) and Edit2 (range): the box's whole text.
+    virtual std::string editText(EditBox box) const = 0;
+    virtual void setEditText(EditBox box, const std::string& text) = 0;
+
+    // CheckBox1, "don't simulate".
+    virtual bool isChecked() const = 0;
+
+    // A disabled page keeps its tab selectable, but its controls take no input.
+    virtual void setEnabled(Control control, bool enabled) = 0;
+
+    // Timer1. Starting a running timer changes nothing.
+    // Throws Failure "Not enough timers available" when it cannot start.
+    virtual void setTimerRunning(bool running) = 0;
+    virtual bool isTimerRunning() const = 0;
+
+    // Highlights tab `index` of PageControl1.
+    virtual void selectTab(int index) = 0;
+
+    // OpenDialog1: the chosen file's full path, or nothing when cancelled.
+    virtual std::optional<std::string> chooseFile() = 0;
+
+    // Ends the application once the current event has been handled.
+    virtual void terminate() = 0;
+
+    // The user's decimal separator, for the header values.
+    virtual char decimalSeparator() const = 0;
+
+    // Series1 (voltage, Chart1) and Series2 (degrees, Chart2). Points stay in
+    // ascending X; a point whose X equals existing ones goes after them.
+    virtual void appendPoint(Series series, double x, double y) = 0;
+    virtual void clearPoints(Series series) = 0;
+
+    // Chart1's fixed value axis.
+    // Throws Failure "Axis Maximum Value must be >= Minimum" when value < minimum.
+    virtual void setAxisMaximum(double value) = 0;
+    // Throws Failure "Axis Minimum Value must be <= Maximum" when value > maximum.
+    virtual void setAxisMinimum(double value) = 0;
+};
+
+}  // namespace measurement

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace measurement {
+
+// The integer rule for readings: leading blanks (byte 32 only), then either an
+// optional sign and decimal digits, or one of the prefixes "$", "x", "X", "0x",
+// "0X" and at most 8 significant hex digits read as a 32-bit two's-complement
+// pattern. Nothing may follow. Text after a NUL byte is ignored.
+// Throws Failure "'<text>' is not a valid integer value".
+std::int32_t toInteger(std::string_view text);
+
+// The real-number rule for header lines: blanks, optional sign, digits with an
+// optional decimalSeparator and fraction, optional exponent, blanks. The value is
+// formed in extended precision and rounded to double.
+// Throws Failure "'<text>' is not a valid floating point value" for bad text or a
+// value beyond the extended range, and "Floating point overflow" for a value
+// beyond double's range. Values below double's range become denormal or zero.
+double toReal(std::string_view text, char decimalSeparator);
+
+}  // namespace measurement

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "measurement/main_view.h"
+#include "measurement/measurement_state.h"
+
+namespace measurement {
+
+// The window's events. Each may throw Failure; effects made before the failing
+// step stay.
+
+// The window is being created: timer stopped, first tab, data pages disabled.
+void FormCreate(MeasurementState& state, MainView& view);
+
+// "Load": opens the chosen file (closing any open one once the new one has
+// opened), shows and converts its header, plots every reading when "don't
+// simulate" is checked, sets Chart1's value axis and enables the data pages.
+void Button1Click(MeasurementState& state, MainView& view);
+
+// "Simulasi": opens "datsim.txt" from the current directory when no file is
+// open, starts the timer and disables "Reset".
+void Button2Click(MeasurementState& state, MainView& view);
+
+// One playback tick: reads and plots one line; at the end of the file stops
+// the timer and closes the file before plotting that last line.
+void Timer1Timer(MeasurementState& state, MainView& view);
+
+// "Stop": stops the timer and enables "Reset".
+void Button3Click(MeasurementState& state, MainView& view);
+
+// "Reset": clears both curves, restarts the numbering and closes the file.
+void Button4Click(MeasurementState& state, MainView& view);
+
+// "don't simulate" toggled: checked stops the timer and disables the playback
+// buttons, unchecked enables them.
+void CheckBox1Click(MeasurementState& state, MainView& view);
+
+// The window is closing: closes an open file and ends the application.
+void FormClose(MeasurementState& state, MainView& view);
+
+}  // namespace measurement

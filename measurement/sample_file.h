@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace measurement {
+
+class PlatformFile;
+
+// A sample file read line by line, forward only.
+// Lines end at LF or CR LF; a CR not followed by LF is dropped from the text;
+// the last line needs no terminator. The data ends at the end of the file or at
+// a Ctrl-Z byte (26) where the next line would start.
+// Every operation may throw Failure with the message of the system error
+// ("File not found", "Invalid filename", "Too many open files",
+// "File access denied", "I/O error <n>").
+class SampleFile {
+public:
+    SampleFile();
+    ~SampleFile();
+    SampleFile(SampleFile&&) noexcept;
+    SampleFile& operator=(SampleFile&&) noexcept;
+
+    // Opens the named regular file read-only, positioned at its first byte,
+    // forgetting any file held before. Anything that is not a regular file (a
+    // folder, a FIFO, a device) is refused with "File access denied", without
+    // blocking. After a failed open no file is held.
+    void open(const std::string& name);
+
+    // The next line's text, without its terminator; an empty text once the data
+    // is exhausted, however often it is called.
+    std::string readLine();
+
+    // Whether the data is exhausted.
+    bool atEnd();
+
+    // Closes the file; closing when no file is held does nothing.
+    void close();
+
+    bool isOpen() const;
+
+private:
+    // Makes at least one unread byte available; false at the end of the file.
+    bool fill();
+
+    std::unique_ptr<PlatformFile> file_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+};
+
+}  // namespace measurement
