@@ -45,3 +45,5 @@ void MeasurementChart::setValueMinimum(double value) {
 double MeasurementChart::valueMinimum() const { return yAxis->range().lower; }
 
 double MeasurementChart::valueMaximum() const { return yAxis->range().upper; }
+
+void MeasurementChart::setNumberSeparators(QChar, QChar) {}

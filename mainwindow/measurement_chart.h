@@ -32,4 +32,8 @@ public:
     void setValueMinimum(double value);
     double valueMinimum() const;
     double valueMaximum() const;
+
+    // Separators for the axis labels and the legend ("#,##0.###"); the window
+    // passes the user's, at start and whenever the system's locale changes.
+    void setNumberSeparators(QChar decimal, QChar thousands);
 };
