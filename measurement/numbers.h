@@ -14,7 +14,8 @@ std::int32_t toInteger(std::string_view text);
 
 // The real-number rule for header lines: blanks, optional sign, digits with an
 // optional decimalSeparator and fraction, optional exponent, blanks. The value is
-// formed in extended precision and rounded to double.
+// formed in extended precision and rounded to double. The C library's locale plays
+// no part: only decimalSeparator decides the separator.
 // Throws Failure "'<text>' is not a valid floating point value" for bad text or a
 // value beyond the extended range, and "Floating point overflow" for a value
 // beyond double's range. Values below double's range become denormal or zero.

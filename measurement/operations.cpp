@@ -1,0 +1,154 @@
+#include "measurement/operations.h"
+
+#include <utility>
+
+#include "measurement/conversions.h"
+#include "measurement/numbers.h"
+
+namespace measurement {
+
+namespace {
+
+using EditBox = MainView::EditBox;
+using Control = MainView::Control;
+using Series = MainView::Series;
+
+const char* const defaultFileName = "datsim.txt";
+
+// Both lines are shown before either is converted, and the values come from
+// the boxes, so what the user sees is what was converted.
+void readHeader(MeasurementState& state, MainView& view) {
+    state.LineText = state.DataFile.readLine();
+    view.setEditText(EditBox::Edit1, state.LineText);
+    state.LineText = state.DataFile.readLine();
+    view.setEditText(EditBox::Edit2, state.LineText);
+    const char separator = view.decimalSeparator();
+    state.LowestPoint = toReal(view.editText(EditBox::Edit1), separator);
+    state.Range = toReal(view.editText(EditBox::Edit2), separator);
+}
+
+// Takes `file` as the data file and reads its header. A file whose header
+// fails is dropped (and so closed) at once: nothing reads from it again.
+void startDataFile(MeasurementState& state, MainView& view, SampleFile file) {
+    state.DataFile = std::move(file);
+    try {
+        readHeader(state, view);
+    } catch (...) {
+        state.DataFile = SampleFile();
+        throw;
+    }
+    state.FileOpen = true;
+}
+
+// The text is converted first, so a bad line leaves SampleX and both curves alone.
+void plotLine(MeasurementState& state, MainView& view) {
+    const std::int32_t reading = toInteger(state.LineText);
+    const double volts = voltage(reading, state.Range, state.LowestPoint);
+    state.SampleX += 1.0;
+    view.appendPoint(Series::Series1, state.SampleX, volts);
+    view.appendPoint(Series::Series2, state.SampleX, degrees(volts));
+}
+
+void plotRest(MeasurementState& state, MainView& view) {
+    while (!state.DataFile.atEnd()) {
+        state.LineText = state.DataFile.readLine();
+        plotLine(state, view);
+    }
+}
+
+void closeDataFile(MeasurementState& state) {
+    state.DataFile.close();
+    state.FileOpen = false;
+}
+
+void setPlaybackButtonsEnabled(MainView& view, bool enabled) {
+    view.setEnabled(Control::Button2, enabled);
+    view.setEnabled(Control::Button3, enabled);
+    view.setEnabled(Control::Button4, enabled);
+}
+
+}  // namespace
+
+void FormCreate(MeasurementState& state, MainView& view) {
+    state.SampleX = -1.0;
+    view.setTimerRunning(false);
+    view.selectTab(0);
+    view.setEnabled(Control::TabSheet2, false);
+    view.setEnabled(Control::TabSheet3, false);
+    state.FileOpen = false;
+}
+
+void Button1Click(MeasurementState& state, MainView& view) {
+    const std::optional<std::string> name = view.chooseFile();
+    if (!name)
+        return;
+    // Load always takes the chosen file; the open one is let go only once the
+    // new one has opened, so a file that cannot be opened changes nothing.
+    SampleFile chosen;
+    chosen.open(*name);
+    if (state.FileOpen) {
+        if (view.isTimerRunning())
+            Button3Click(state, view);
+        closeDataFile(state);
+    }
+    startDataFile(state, view, std::move(chosen));
+    if (view.isChecked())
+        plotRest(state, view);
+    view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
+    view.setAxisMinimum(state.LowestPoint);
+    view.setEnabled(Control::TabSheet2, true);
+    view.setEnabled(Control::TabSheet3, true);
+}
+
+void Button2Click(MeasurementState& state, MainView& view) {
+    if (!state.FileOpen) {
+        SampleFile file;
+        file.open(defaultFileName);
+        startDataFile(state, view, std::move(file));
+    }
+    view.setTimerRunning(true);
+    view.setEnabled(Control::Button4, false);
+}
+
+void Timer1Timer(MeasurementState& state, MainView& view) {
+    state.LineText = state.DataFile.readLine();
+    if (state.DataFile.atEnd()) {
+        view.setTimerRunning(false);
+        state.FileOpen = false;
+        state.DataFile.close();
+    }
+    plotLine(state, view);
+}
+
+void Button3Click(MeasurementState&, MainView& view) {
+    view.setTimerRunning(false);
+    view.setEnabled(Control::Button4, true);
+}
+
+void Button4Click(MeasurementState& state, MainView& view) {
+    // Both curves restart together; a degree curve kept across the restarted
+    // numbering would run back and forth over its old points.
+    view.clearPoints(Series::Series1);
+    view.clearPoints(Series::Series2);
+    state.SampleX = 0.0;
+    if (state.FileOpen)
+        closeDataFile(state);
+}
+
+void CheckBox1Click(MeasurementState&, MainView& view) {
+    if (view.isChecked()) {
+        view.setTimerRunning(false);
+        setPlaybackButtonsEnabled(view, false);
+    } else {
+        setPlaybackButtonsEnabled(view, true);
+    }
+}
+
+void FormClose(MeasurementState& state, MainView& view) {
+    if (state.FileOpen) {
+        state.DataFile.close();
+        view.terminate();
+    }
+}
+
+}  // namespace measurement

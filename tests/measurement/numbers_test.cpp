@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "measurement/failure.h"
+#include "measurement/numbers.h"
+
+namespace measurement {
+namespace {
+
+using namespace std::literals;
+
+template <typename Conversion>
+std::string failureOf(Conversion convert) {
+    try {
+        convert();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(IntegerRule, AcceptsDecimalAndHexForms) {
+    struct Case {
+        std::string_view text;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"   42", 42},
+        {"+7", 7},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"000000000002147483647", 2147483647},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"xA", 10},
+        {"X10", 16},
+        {"0x7FFFFFFF", 2147483647},
+        {"0X1f", 31},
+        {"  $1", 1},
+        {"$FFFFFFFF", -1},
+        {"$80000000", std::numeric_limits<std::int32_t>::min()},
+        {"$00000000000FF", 255},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toInteger(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(IntegerRule, RejectsWithTheWholeTextInTheMessage) {
+    const std::string_view cases[] = {
+        "",
+        "   ",
+        "12 ",
+        "12\t",
+        "\t12",
+        "2147483648",
+        "-2147483649",
+        "99999999999",
+        "$100000000",
+        "-$1",
+        "+$1",
+        "$",
+        "0x",
+        "00x1",
+        "$G",
+        "0xFF ",
+        "+",
+        "- 1",
+        "1.0",
+        "1e3",
+        "1,000",
+    };
+    for (const std::string_view text : cases) {
+        EXPECT_EQ(failureOf([&] { toInteger(text); }),
+                  "'" + std::string(text) + "' is not a valid integer value");
+    }
+}
+
+TEST(IntegerRule, LooksOnlyBeforeTheFirstNul) {
+    EXPECT_EQ(toInteger("12\0abc"sv), 12);
+    EXPECT_EQ(toInteger("$F\0F"sv), 15);
+    EXPECT_THROW(toInteger("\0 12"sv), Failure);
+    EXPECT_THROW(toInteger("1 \0"sv), Failure);
+}
+
+struct RealCase {
+    std::string_view text;
+    char separator;
+    double expected;
+};
+
+TEST(RealRule, AcceptsTheWrittenForms) {
+    const RealCase cases[] = {
+        {" 2.5 ", '.', 2.5},
+        {".", '.', 0.0},
+        {"1.", '.', 1.0},
+        {".5", '.', 0.5},
+        {"1e", '.', 1.0},
+        {"1e+", '.', 1.0},
+        {".e7", '.', 0.0},
+        {"-1.5E-3", '.', -0.0015},
+        {"+12e2", '.', 1200.0},
+        {"  0005  ", '.', 5.0},
+        {"2,5", ',', 2.5},
+        {" ,5 ", ',', 0.5},
+        {"-1,25e1", ',', -12.5},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(toReal(c.text, c.separator), c.expected) << c.text;
+    }
+}
+
+TEST(RealRule, RoundsThroughExtendedToDouble) {
+    const RealCase cases[] = {
+        {"1.7976931348623158e308", '.', std::numeric_limits<double>::max()},
+        {"4.9406564584124654e-324", '.', std::numeric_limits<double>::denorm_min()},
+        {"1e-310", '.', 1e-310},
+        {"2e-324", '.', 0.0},
+        // Every exponent digit is read; the value is below even the extended range.
+        {"1e-4999", '.', 0.0},
+        // Extended holds 2^53 + 1 exactly, which then ties to the even double 2^53,
+        // where a direct rounding would give 2^53 + 2.
+        {"9007199254740993.0000000001", '.', 9007199254740992.0},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(toReal(c.text, c.separator), c.expected) << c.text;
+    }
+}
+
+TEST(RealRule, RejectsWithItsMessage) {
+    struct Case {
+        std::string_view text;
+        char separator;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", '.', "'' is not a valid floating point value"},
+        {"   ", '.', "'   ' is not a valid floating point value"},
+        {"-", '.', "'-' is not a valid floating point value"},
+        {"e5", '.', "'e5' is not a valid floating point value"},
+        {"- 1", '.', "'- 1' is not a valid floating point value"},
+        {"\t1", '.', "'\t1' is not a valid floating point value"},
+        {"1\t", '.', "'1\t' is not a valid floating point value"},
+        {"1..5", '.', "'1..5' is not a valid floating point value"},
+        {"1e1.5", '.', "'1e1.5' is not a valid floating point value"},
+        {"1 2", '.', "'1 2' is not a valid floating point value"},
+        {"1,000.5", '.', "'1,000.5' is not a valid floating point value"},
+        {"$5", '.', "'$5' is not a valid floating point value"},
+        {"INF", '.', "'INF' is not a valid floating point value"},
+        {"NAN", '.', "'NAN' is not a valid floating point value"},
+        {" 2.5 ", ',', "' 2.5 ' is not a valid floating point value"},
+        // The exponent stops at 500, leaving its last digit behind.
+        {"1e5000", '.', "'1e5000' is not a valid floating point value"},
+        {"1e-00005000", '.', "'1e-00005000' is not a valid floating point value"},
+        // Beyond the extended range.
+        {"1e4999", '.', "'1e4999' is not a valid floating point value"},
+        {"-1.2e4932", '.', "'-1.2e4932' is not a valid floating point value"},
+        // Within the extended range but beyond double's.
+        {"1e400", '.', "Floating point overflow"},
+        {"-1.1e4932", '.', "Floating point overflow"},
+        {"1.7976931348623159e308", '.', "Floating point overflow"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failureOf([&] { toReal(c.text, c.separator); }), c.message);
+    }
+}
+
+TEST(RealRule, LooksOnlyBeforeTheFirstNul) {
+    EXPECT_EQ(toReal("2.5\0junk"sv, '.'), 2.5);
+    EXPECT_THROW(toReal("\0002.5"sv, '.'), Failure);
+}
+
+TEST(RealRule, IgnoresTheProcessLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    const double point = toReal("2.5", '.');
+    const double comma = toReal("2,5", ',');
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(point, 2.5);
+    EXPECT_EQ(comma, 2.5);
+}
+
+}  // namespace
+}  // namespace measurement

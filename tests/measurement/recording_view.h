@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "measurement/failure.h"
+#include "measurement/main_view.h"
+
+// A MainView without a window: it keeps what a window would show and logs
+// every call that changes something, so tests can check order and effects.
+class RecordingView : public measurement::MainView {
+public:
+    using Point = std::pair<double, double>;
+
+    std::string edits[2];
+    bool checked = false;
+    bool timerRunning = false;
+    std::map<Control, bool> enabled{{Control::TabSheet2, true}, {Control::TabSheet3, true},
+                                    {Control::Button2, true},   {Control::Button3, true},
+                                    {Control::Button4, true}};
+    int selectedTab = -1;
+    std::optional<std::string> dialogAnswer;
+    std::function<void()> whileDialogIsUp;
+    bool terminated = false;
+    char separator = '.';
+    std::vector<Point> points[2];
+    double axisMinimum = 0.0;
+    double axisMaximum = 5.0;
+    std::vector<std::string> log;
+
+    std::string editText(EditBox box) const override { return edits[index(box)]; }
+    void setEditText(EditBox box, const std::string& text) override {
+        edits[index(box)] = text;
+        log.push_back("edit " + text);
+    }
+    bool isChecked() const override { return checked; }
+    void setEnabled(Control control, bool on) override {
+        enabled[control] = on;
+        log.push_back(std::string(on ? "enable " : "disable ") + name(control));
+    }
+    void setTimerRunning(bool running) override {
+        timerRunning = running;
+        log.push_back(running ? "timer on" : "timer off");
+    }
+    bool isTimerRunning() const override { return timerRunning; }
+    void selectTab(int tab) override { selectedTab = tab; }
+    std::optional<std::string> chooseFile() override {
+        if (whileDialogIsUp)
+            whileDialogIsUp();
+        return dialogAnswer;
+    }
+    void terminate() override { terminated = true; }
+    char decimalSeparator() const override { return separator; }
+    void appendPoint(Series series, double x, double y) override {
+        points[index(series)].emplace_back(x, y);
+    }
+    void clearPoints(Series series) override { points[index(series)].clear(); }
+    void setAxisMaximum(double value) override {
+        log.push_back("axis maximum " + std::to_string(value));
+        if (value < axisMinimum)
+            throw measurement::Failure("Axis Maximum Value must be >= Minimum");
+        axisMaximum = value;
+    }
+    void setAxisMinimum(double value) override {
+        log.push_back("axis minimum " + std::to_string(value));
+        if (value > axisMaximum)
+            throw measurement::Failure("Axis Minimum Value must be <= Maximum");
+        axisMinimum = value;
+    }
+
+    const std::vector<Point>& voltages() const { return points[0]; }
+    const std::vector<Point>& degrees() const { return points[1]; }
+    bool pagesEnabled() const {
+        return enabled.at(Control::TabSheet2) && enabled.at(Control::TabSheet3);
+    }
+
+private:
+    static int index(EditBox box) { return box == EditBox::Edit1 ? 0 : 1; }
+    static int index(Series series) { return series == Series::Series1 ? 0 : 1; }
+    static const char* name(Control control) {
+        switch (control) {
+        case Control::TabSheet2: return "TabSheet2";
+        case Control::TabSheet3: return "TabSheet3";
+        case Control::Button2: return "Button2";
+        case Control::Button3: return "Button3";
+        case Control::Button4: return "Button4";
+        }
+        return "?";
+    }
+};
