@@ -18,9 +18,9 @@ const char* const defaultFileName = "datsim.txt";
 // Both lines are shown before either is converted, and the values come from
 // the boxes, so what the user sees is what was converted.
 void readHeader(MeasurementState& state, MainView& view) {
-    state.LineText = state.DataFile.readLine();
+    state.DataFile.readLine(state.LineText);
     view.setEditText(EditBox::Edit1, state.LineText);
-    state.LineText = state.DataFile.readLine();
+    state.DataFile.readLine(state.LineText);
     view.setEditText(EditBox::Edit2, state.LineText);
     const char separator = view.decimalSeparator();
     state.LowestPoint = toReal(view.editText(EditBox::Edit1), separator);
@@ -51,7 +51,7 @@ void plotLine(MeasurementState& state, MainView& view) {
 
 void plotRest(MeasurementState& state, MainView& view) {
     while (!state.DataFile.atEnd()) {
-        state.LineText = state.DataFile.readLine();
+        state.DataFile.readLine(state.LineText);
         plotLine(state, view);
     }
 }
@@ -111,7 +111,7 @@ void Button2Click(MeasurementState& state, MainView& view) {
 }
 
 void Timer1Timer(MeasurementState& state, MainView& view) {
-    state.LineText = state.DataFile.readLine();
+    state.DataFile.readLine(state.LineText);
     if (state.DataFile.atEnd()) {
         view.setTimerRunning(false);
         state.FileOpen = false;

@@ -1,22 +1,99 @@
-// Placeholder until the reader lands.
 #include "measurement/sample_file.h"
 
-#include "measurement/failure.h"
+#include <cstring>
+
+#include "measurement/platform_file.h"
 
 namespace measurement {
+namespace {
 
-class PlatformFile {};
+constexpr char lineFeed = '\n';
+constexpr char carriageReturn = '\r';
+constexpr char ctrlZ = 26;
+
+// Every CR is dropped: one before LF belongs to the terminator, and a lone one
+// is removed from the text. So a CR split from its LF by a buffer boundary
+// needs no special care.
+void appendWithoutCarriageReturns(std::string& text, const char* begin, const char* end)
+{
+    while (const void* found = std::memchr(begin, carriageReturn, end - begin)) {
+        const char* cr = static_cast<const char*>(found);
+        text.append(begin, cr);
+        begin = cr + 1;
+    }
+    text.append(begin, end);
+}
+
+}  // namespace
 
 SampleFile::SampleFile() = default;
 SampleFile::~SampleFile() = default;
 SampleFile::SampleFile(SampleFile&&) noexcept = default;
 SampleFile& SampleFile::operator=(SampleFile&&) noexcept = default;
 
-void SampleFile::open(const std::string&) { throw Failure("File not found"); }
-std::string SampleFile::readLine() { return {}; }
-bool SampleFile::atEnd() { return true; }
-void SampleFile::close() { file_.reset(); }
+void SampleFile::open(const std::string& name)
+{
+    file_.reset();
+    position_ = 0;
+    length_ = 0;
+    // Allocated once and kept: a reader lives as long as the program.
+    if (buffer_.empty())
+        buffer_.resize(bufferSize);
+    file_ = std::make_unique<PlatformFile>(name);
+}
+
+std::string SampleFile::readLine()
+{
+    std::string text;
+    readLine(text);
+    return text;
+}
+
+void SampleFile::readLine(std::string& text)
+{
+    text.clear();
+    if (atEnd())
+        return;
+    do {
+        const char* begin = buffer_.data() + position_;
+        const char* end = buffer_.data() + length_;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, lineFeed, end - begin));
+        appendWithoutCarriageReturns(text, begin, lf ? lf : end);
+        if (lf) {
+            position_ += lf - begin + 1;
+            return;
+        }
+        position_ = length_;
+    } while (fill());
+}
+
+bool SampleFile::atEnd()
+{
+    return !fill() || buffer_[position_] == ctrlZ;
+}
+
+void SampleFile::close()
+{
+    const auto file = std::move(file_);
+    position_ = 0;
+    length_ = 0;
+    if (file)
+        file->close();
+}
+
 bool SampleFile::isOpen() const { return file_ != nullptr; }
-bool SampleFile::fill() { return false; }
+
+bool SampleFile::fill()
+{
+    // A moved-from reader keeps its counts but not its buffer.
+    if (!file_)
+        return false;
+    if (position_ < length_)
+        return true;
+    const std::size_t count = file_->read(buffer_.data(), buffer_.size());
+    position_ = 0;
+    length_ = count;
+    return count > 0;
+}
 
 }  // namespace measurement

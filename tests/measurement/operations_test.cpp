@@ -88,6 +88,7 @@ TEST_F(Operations, LoadWithDontSimulatePlotsEveryReading) {
 }
 
 TEST_F(Operations, LoadSetsTheAxisMaximumBeforeTheMinimum) {
+    view.log.clear();
     load(folder.write("a.txt", "2\n1.5\n"), false);
     EXPECT_EQ(view.log, (std::vector<std::string>{"edit 2", "edit 1.5", "axis maximum 3.500000",
                                                   "axis minimum 2.000000", "enable TabSheet2",
@@ -290,10 +291,10 @@ TEST_F(Playback, ExtraEmptyLineEndsPlaybackWithAFailure) {
 }
 
 TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
-    folder.write("datsim.txt", "0\n5\n1\nx1\n2\n");
+    folder.write("datsim.txt", "0\n5\n1\n1x\n2\n");
     Button2Click(state, view);
     tick();
-    expectFailure([&] { tick(); }, "'x1' is not a valid integer value");
+    expectFailure([&] { tick(); }, "'1x' is not a valid integer value");
     EXPECT_EQ(state.SampleX, 0.0);
     EXPECT_TRUE(view.timerRunning);
     tick();

@@ -1,0 +1,113 @@
+// POSIX implementation; another system needs only its own copy of this file.
+#include "measurement/platform_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "measurement/failure.h"
+
+namespace measurement {
+namespace {
+
+Failure failureFor(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return Failure("File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return Failure("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return Failure("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return Failure("File access denied");
+    default:
+        return Failure("I/O error " + std::to_string(error));
+    }
+}
+
+// ENOENT alone cannot tell a missing file from a missing folder on the way,
+// which the user is told apart.
+bool folderOfExists(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : name.substr(0, slash);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Failure openFailureFor(int error, const std::string& name)
+{
+    if (error == ENOENT && !folderOfExists(name))
+        return Failure("Invalid filename");
+    // Opening a socket, or a device without a driver, fails this way.
+    if (error == ENXIO)
+        return Failure("File access denied");
+    return failureFor(error);
+}
+
+// The descriptor was opened non-blocking so that a FIFO cannot stall the
+// open; a regular file never blocks, so reads may go back to blocking mode.
+void requireRegularFile(int handle)
+{
+    struct stat info {};
+    if (::fstat(handle, &info) != 0)
+        throw failureFor(errno);
+    if (!S_ISREG(info.st_mode))
+        throw Failure("File access denied");
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags == -1 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        throw failureFor(errno);
+}
+
+}  // namespace
+
+PlatformFile::PlatformFile(const std::string& name)
+{
+    do
+        handle_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (handle_ == -1 && errno == EINTR);
+    if (handle_ == -1)
+        throw openFailureFor(errno, name);
+    try {
+        requireRegularFile(handle_);
+    } catch (...) {
+        ::close(handle_);
+        throw;
+    }
+}
+
+PlatformFile::~PlatformFile()
+{
+    if (handle_ != -1)
+        ::close(handle_);
+}
+
+std::size_t PlatformFile::read(char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(handle_, data, size);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            throw failureFor(errno);
+    }
+}
+
+void PlatformFile::close()
+{
+    const int handle = handle_;
+    handle_ = -1;
+    // On Linux the descriptor is gone even when close reports EINTR.
+    if (::close(handle) == -1 && errno != EINTR)
+        throw failureFor(errno);
+}
+
+}  // namespace measurement

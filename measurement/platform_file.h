@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace measurement {
+
+// The one place that talks to the operating system about files. Every failure
+// is a Failure carrying the message for the system error: "File not found",
+// "Invalid filename", "Too many open files", "File access denied" or
+// "I/O error <n>" with the system's error number.
+class PlatformFile {
+public:
+    // Opens the named regular file read-only; relative names resolve against
+    // the current folder. Anything else (a folder, a FIFO, a device, a socket)
+    // is refused with "File access denied" without waiting on it.
+    explicit PlatformFile(const std::string& name);
+
+    // Closes the file if still open, ignoring any failure.
+    ~PlatformFile();
+
+    PlatformFile(const PlatformFile&) = delete;
+    PlatformFile& operator=(const PlatformFile&) = delete;
+
+    // Reads up to size bytes into data; returns how many, 0 at the end of the file.
+    std::size_t read(char* data, std::size_t size);
+
+    // Closes the file. Afterwards no file is held, even if it throws.
+    void close();
+
+private:
+    int handle_;
+};
+
+}  // namespace measurement

@@ -1,0 +1,215 @@
+#include "measurement/sample_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "measurement/failure.h"
+
+namespace measurement {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+constexpr std::size_t chunk = SampleFile::bufferSize;
+
+// Each test runs in a fresh temporary folder that is also the current folder,
+// so fixtures are named relatively, as the program names "datsim.txt".
+class SampleFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "sample_file_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+
+    // Reads the way the operations do: a line while the data lasts.
+    static Lines readAll(SampleFile& file)
+    {
+        Lines lines;
+        std::string text = "stale";
+        while (!file.atEnd() && lines.size() < 10) {
+            file.readLine(text);
+            lines.push_back(text);
+        }
+        return lines;
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+};
+
+TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"LF", "0\n5\n128\n", {"0", "5", "128"}},
+        {"CR LF", "0\r\n5\r\n128\r\n", {"0", "5", "128"}},
+        {"no final terminator", "0\n5\n128", {"0", "5", "128"}},
+        {"two final LF", "0\n5\n\n", {"0", "5", ""}},
+        {"two final CR LF", "0\r\n\r\n", {"0", ""}},
+        {"empty lines inside", "\n\na", {"", "", "a"}},
+        {"lone CR", "0\r5\r128\r", {"05128"}},
+        {"CR before CR LF", "a\r\r\nb", {"a", "b"}},
+        {"Ctrl-Z at line start", "0\n\x1a" "5\n", {"0"}},
+        {"Ctrl-Z first", "\x1a" "0\n", {}},
+        {"Ctrl-Z inside a line", "0\x1a" "5\n1\n", {"0\x1a" "5", "1"}},
+        {"Ctrl-Z after lone CR", "a\r\x1a\n", {"a\x1a"}},
+        {"other bytes kept", " \t1 \x80\xff\0x \n"s, {" \t1 \x80\xff\0x "s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("sample.txt", c.bytes);
+        SampleFile file;
+        file.open("sample.txt");
+        EXPECT_EQ(readAll(file), c.lines);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(file.readLine(), "");
+            EXPECT_TRUE(file.atEnd());
+        }
+        file.close();
+    }
+}
+
+TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries)
+{
+    const std::string x(chunk, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"CR LF split", x.substr(1) + "\r\nend", {x.substr(1), "end"}},
+        {"CR LF right after", x + "\r\nend", {x, "end"}},
+        {"LF starts the next chunk", x.substr(1) + "\nend", {x.substr(1), "end"}},
+        {"lone CR ends a chunk", x.substr(1) + "\rend", {x.substr(1) + "end"}},
+        {"line longer than two chunks", x + x + "yz\r\nend\n", {x + x + "yz", "end"}},
+        {"Ctrl-Z starts the next chunk", x.substr(1) + "\n\x1a" "end", {x.substr(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("sample.txt", c.bytes);
+        SampleFile file;
+        file.open("sample.txt");
+        EXPECT_TRUE(readAll(file) == c.lines);  // no dump of megabyte lines
+    }
+}
+
+TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore)
+{
+    write("a.txt", "a1\na2\n");
+    write("b.txt", "b1\n");
+    SampleFile file;
+    file.open("a.txt");
+    EXPECT_EQ(file.readLine(), "a1");
+    file.open("b.txt");
+    EXPECT_EQ(file.readLine(), "b1");
+    EXPECT_TRUE(file.atEnd());
+
+    file.open("a.txt");
+    EXPECT_EQ(file.readLine(), "a1");
+    SampleFile moved = std::move(file);
+    EXPECT_EQ(moved.readLine(), "a2");
+
+    EXPECT_THROW(moved.open("missing.txt"), Failure);
+    EXPECT_FALSE(moved.isOpen());
+    EXPECT_TRUE(moved.atEnd());
+    EXPECT_EQ(moved.readLine(), "");
+    moved.close();
+}
+
+TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage)
+{
+    write("file.txt", "1\n");
+    fs::create_directory("folder");
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    struct Case {
+        std::string name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing.txt", "File not found"},
+        {"", "File not found"},
+        {"no-folder/missing.txt", "Invalid filename"},
+        {"file.txt/missing.txt", "Invalid filename"},
+        {std::string(5000, 'n'), "Invalid filename"},
+        {"folder", "File access denied"},
+        {"fifo", "File access denied"},  // would block if opened blocking
+        {"/dev/zero", "File access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        SampleFile file;
+        file.open("file.txt");
+        try {
+            file.open(c.name);
+            ADD_FAILURE() << "opened";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), c.message);
+        }
+        EXPECT_FALSE(file.isOpen());
+    }
+}
+
+TEST_F(SampleFileTest, UnreadableFileIsAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which may read any file";
+    write("secret.txt", "1\n");
+    fs::permissions("secret.txt", fs::perms::none);
+    SampleFile file;
+    try {
+        file.open("secret.txt");
+        ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "File access denied");
+    }
+}
+
+// The kernel serves /proc/self/mem as a regular file whose first page is never
+// mapped, so reading it fails with EIO: a real read failure on demand.
+TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber)
+{
+    SampleFile file;
+    try {
+        file.open("/proc/self/mem");
+    } catch (const Failure& failure) {
+        GTEST_SKIP() << "/proc/self/mem not available: " << failure.what();
+    }
+    try {
+        file.readLine();
+        ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "I/O error 5");
+    }
+}
+
+}  // namespace
+}  // namespace measurement
