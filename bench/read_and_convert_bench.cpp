@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "measurement/conversions.h"
+#include "measurement/conversion_table.h"
 #include "measurement/numbers.h"
 #include "measurement/sample_file.h"
 #include "sample_files.h"
@@ -21,11 +21,13 @@ void BM_ReadAndConvert(benchmark::State& state) {
         const double lowestPoint = measurement::toReal(line, '.');
         file.readLine(line);
         const double range = measurement::toReal(line, '.');
+        // The same steps as plotting a whole file, without the window.
+        const measurement::ConversionTable table(range, lowestPoint);
+        std::string_view view;
         double sum = 0;
-        while (!file.atEnd()) {
-            file.readLine(line);
-            const double volts = measurement::voltage(measurement::toInteger(line), range, lowestPoint);
-            sum += volts + measurement::degrees(volts);
+        while (file.nextLine(view)) {
+            const std::int32_t reading = measurement::toReading(view);
+            sum += table.voltageOf(reading) + table.degreesOf(reading);
         }
         benchmark::DoNotOptimize(sum);
         file.close();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace measurement {
 
@@ -47,6 +48,13 @@ public:
     // ascending X; a point whose X equals existing ones goes after them.
     virtual void appendPoint(Series series, double x, double y) = 0;
     virtual void clearPoints(Series series) = 0;
+
+    // Appends ys[i] at X = firstX + i, as appendPoint would one by one, but in
+    // one step, for plotting a whole file.
+    virtual void appendPoints(Series series, double firstX, const std::vector<double>& ys) {
+        for (double y : ys)
+            appendPoint(series, firstX++, y);
+    }
 
     // Chart1's fixed value axis.
     // Throws Failure "Axis Maximum Value must be >= Minimum" when value < minimum.

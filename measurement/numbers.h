@@ -12,6 +12,20 @@ namespace measurement {
 // Throws Failure "'<text>' is not a valid integer value".
 std::int32_t toInteger(std::string_view text);
 
+// toInteger for the common reading of at most 9 plain digits, inline since it
+// runs once per reading of files of millions; anything else goes to the full rule.
+inline std::int32_t toReading(std::string_view text) {
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10 + (text[i] - '0');
+        if (i == text.size())
+            return value;
+    }
+    return toInteger(text);
+}
+
 // The real-number rule for header lines: blanks, optional sign, digits with an
 // optional decimalSeparator and fraction, optional exponent, blanks. The value is
 // formed in extended precision and rounded to double. The C library's locale plays

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
 #include "measurement/numbers.h"
+#include "measurement/plot_batch.h"
 
 namespace measurement {
 
@@ -49,11 +51,27 @@ void plotLine(MeasurementState& state, MainView& view) {
     view.appendPoint(Series::Series2, state.SampleX, degrees(volts));
 }
 
+// Plots line by line like plotLine, through the conversion table and in
+// batches; what was plotted before a failure reaches the window all the same.
 void plotRest(MeasurementState& state, MainView& view) {
-    while (!state.DataFile.atEnd()) {
-        state.DataFile.readLine(state.LineText);
-        plotLine(state, view);
+    const ConversionTable table(state.Range, state.LowestPoint);
+    PlotBatch batch(view);
+    std::string_view line;
+    try {
+        while (state.DataFile.nextLine(line)) {
+            state.LineText.assign(line);
+            const std::int32_t reading = toReading(line);
+            const double volts = table.voltageOf(reading);
+            state.SampleX += 1.0;
+            batch.addVoltage(state.SampleX, volts);
+            batch.addDegrees(table.degreesOf(reading));
+            batch.flushWhenFull();
+        }
+    } catch (...) {
+        batch.flush();
+        throw;
     }
+    batch.flush();
 }
 
 void closeDataFile(MeasurementState& state) {

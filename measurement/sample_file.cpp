@@ -9,7 +9,6 @@ namespace {
 
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
-constexpr char ctrlZ = 26;
 
 // Every CR is dropped: one before LF belongs to the terminator, and a lone one
 // is removed from the text. So a CR split from its LF by a buffer boundary
@@ -65,6 +64,15 @@ void SampleFile::readLine(std::string& text)
         }
         position_ = length_;
     } while (fill());
+}
+
+bool SampleFile::nextLineSlowly(std::string_view& line)
+{
+    if (atEnd())
+        return false;
+    readLine(spanningLine_);
+    line = spanningLine_;
+    return true;
 }
 
 bool SampleFile::atEnd()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace measurement {
@@ -41,6 +42,28 @@ public:
     // The same, into text, reusing its storage.
     void readLine(std::string& text);
 
+    // The next line, for callers that read many: false once the data is
+    // exhausted. The view stays valid until the next call on this reader.
+    // Inline: it runs once per reading of files of millions.
+    bool nextLine(std::string_view& line)
+    {
+        // A short line that lies whole in the buffer, without a CR, is viewed
+        // in place; a plain scan finds its end sooner than a library call.
+        const char* begin = buffer_.data() + position_;
+        const char* end = buffer_.data() + length_;
+        if (begin != end && *begin != ctrlZ) {
+            const char* p = begin;
+            while (p != end && *p != '\n' && *p != '\r')
+                ++p;
+            if (p != end && *p == '\n') {
+                line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+                position_ += line.size() + 1;
+                return true;
+            }
+        }
+        return nextLineSlowly(line);
+    }
+
     // Whether the data is exhausted; true when no file is held.
     bool atEnd();
 
@@ -51,6 +74,11 @@ public:
     bool isOpen() const;
 
 private:
+    static constexpr char ctrlZ = 26;
+
+    // nextLine for a line that spans buffers, holds a CR, or is not there.
+    bool nextLineSlowly(std::string_view& line);
+
     // Makes at least one unread byte available; false at the end of the file.
     bool fill();
 
@@ -58,6 +86,7 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::string spanningLine_;  // a line that nextLine could not view in place
 };
 
 }  // namespace measurement

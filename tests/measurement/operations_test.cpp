@@ -87,6 +87,17 @@ TEST_F(Operations, LoadWithDontSimulatePlotsEveryReading) {
     EXPECT_TRUE(state.DataFile.atEnd());
 }
 
+TEST_F(Operations, LoadAppendsAWholeFileInBulk) {
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + "\n";
+    load(folder.write("a.txt", text), true);
+    EXPECT_EQ(view.bulkAppends, 2);
+    ASSERT_EQ(view.voltages().size(), 1000u);
+    EXPECT_EQ(view.voltages()[999], (Point{999, 231 * 5.0 / 255}));
+    EXPECT_EQ(state.LineText, "999");
+}
+
 TEST_F(Operations, LoadSetsTheAxisMaximumBeforeTheMinimum) {
     view.log.clear();
     load(folder.write("a.txt", "2\n1.5\n"), false);

@@ -31,6 +31,7 @@ public:
     double axisMinimum = 0.0;
     double axisMaximum = 5.0;
     std::vector<std::string> log;
+    int bulkAppends = 0;
 
     std::string editText(EditBox box) const override { return edits[index(box)]; }
     void setEditText(EditBox box, const std::string& text) override {
@@ -59,6 +60,10 @@ public:
         points[index(series)].emplace_back(x, y);
     }
     void clearPoints(Series series) override { points[index(series)].clear(); }
+    void appendPoints(Series series, double firstX, const std::vector<double>& ys) override {
+        ++bulkAppends;
+        MainView::appendPoints(series, firstX, ys);
+    }
     void setAxisMaximum(double value) override {
         log.push_back("axis maximum " + std::to_string(value));
         if (value < axisMinimum)

@@ -56,6 +56,18 @@ protected:
         return lines;
     }
 
+    // Reads the way plotting a whole file does: views into the reader.
+    static Lines readAllInPlace(const std::string& name)
+    {
+        SampleFile file;
+        file.open(name);
+        Lines lines;
+        std::string_view line;
+        while (file.nextLine(line) && lines.size() < 10)
+            lines.emplace_back(line);
+        return lines;
+    }
+
     fs::path folder_;
     fs::path previous_;
 };
@@ -89,6 +101,7 @@ TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)
         SampleFile file;
         file.open("sample.txt");
         EXPECT_EQ(readAll(file), c.lines);
+        EXPECT_EQ(readAllInPlace("sample.txt"), c.lines);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(file.readLine(), "");
             EXPECT_TRUE(file.atEnd());
@@ -119,6 +132,7 @@ TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries)
         SampleFile file;
         file.open("sample.txt");
         EXPECT_TRUE(readAll(file) == c.lines);  // no dump of megabyte lines
+        EXPECT_TRUE(readAllInPlace("sample.txt") == c.lines);
     }
 }
 

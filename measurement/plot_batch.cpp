@@ -1,0 +1,33 @@
+#include "measurement/plot_batch.h"
+
+namespace measurement {
+
+namespace {
+
+// Large enough that the per-append work of the window vanishes, small enough
+// to stay in the cache.
+constexpr std::size_t batchSize = 1 << 14;
+
+}  // namespace
+
+void PlotBatch::addVoltage(double x, double volts) {
+    if (volts_.empty())
+        firstX_ = x;
+    volts_.push_back(volts);
+}
+
+void PlotBatch::flush() {
+    if (!volts_.empty())
+        view_.appendPoints(MainView::Series::Series1, firstX_, volts_);
+    if (!degrees_.empty())
+        view_.appendPoints(MainView::Series::Series2, firstX_, degrees_);
+    volts_.clear();
+    degrees_.clear();
+}
+
+void PlotBatch::flushWhenFull() {
+    if (volts_.size() >= batchSize)
+        flush();
+}
+
+}  // namespace measurement
