@@ -1,49 +1,231 @@
 #include "mainwindow/measurement_chart.h"
 
-#include "measurement/failure.h"
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "mainwindow/axis_labels.h"
+#include "mainwindow/last_value_legend_item.h"
+#include "mainwindow/line_series.h"
+
+namespace {
+
+constexpr int redrawIntervalMs = 16;  // about the screen's pace
+
+// QCustomPlot refuses an empty range, so equal limits are shown around their
+// value, which then sits at the axis' middle.
+void showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits) {
+    labels.setLimits(limits);
+    if (limits.maximum > limits.minimum) {
+        axis->setRange(limits.minimum, limits.maximum);
+    } else {
+        const double half = std::max(1.0, std::abs(limits.minimum));
+        axis->setRange(limits.minimum - half, limits.minimum + half);
+    }
+}
+
+std::optional<double> commonValue(Limits limits) {
+    if (limits.minimum == limits.maximum)
+        return limits.minimum;
+    return std::nullopt;
+}
+
+}  // namespace
 
 MeasurementChart::MeasurementChart(const QString& title, double valueMinimum,
                                    double valueMaximum, QWidget* parent)
-    : QCustomPlot(parent) {
-    plotLayout()->insertRow(0);
-    plotLayout()->addElement(0, 0, new QCPTextElement(this, title));
-    yAxis->setRange(valueMinimum, valueMaximum);
+    : QCustomPlot(parent),
+      scales_({valueMinimum, valueMaximum}),
+      bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
+      valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
+      mouse_(this, scales_) {
+    // The plot area is see-through: it shows the panel's colour.
+    setBackground(palette().window());
+    setAutoAddPlottableToLegend(false);
+    layOut(title);
+    styleAxes();
+
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(redrawIntervalMs);
+    connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            redrawNow();
+    });
+    applyScales();
+}
+
+void MeasurementChart::layOut(const QString& title) {
+    // Where the font is missing, Qt substitutes the system's.
+    QFont titleFont(QStringLiteral("Comic Sans MS"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    auto* titleText = new QCPTextElement(this, title, titleFont);
+    titleText->setTextColor(Qt::black);
+
+    // Title above; below it the plot area with the legend at its right.
+    QCPAxisRect* plotArea = axisRect();
+    plotLayout()->take(plotArea);
+    plotArea->insetLayout()->take(legend);
+    plotLayout()->simplify();
+    plotLayout()->addElement(0, 0, titleText);
+    auto* body = new QCPLayoutGrid;
+    plotLayout()->addElement(1, 0, body);
+    plotLayout()->setRowStretchFactor(0, 0.001);
+    body->addElement(0, 0, plotArea);
+    auto* side = new QCPLayoutGrid;
+    body->addElement(0, 1, side);
+    body->setColumnStretchFactor(1, 0.001);
+    side->addElement(0, 0, legend);
+    side->addElement(1, 0, new QCPLayoutElement(this));  // keeps the legend at the top
+    side->setRowStretchFactor(0, 0.001);
+    // The legend's top lines up with the plot area's.
+    auto* tops = new QCPMarginGroup(this);
+    plotArea->setMarginGroup(QCP::msTop, tops);
+    side->setAutoMargins(QCP::msTop);
+    side->setMarginGroup(QCP::msTop, tops);
+    side->setMargins(QMargins(0, 0, 8, 0));
+
+    legend->setVisible(true);
+    legend->setIconSize(20, 10);
+    legend->setBorderPen(QPen(Qt::black));
+}
+
+void MeasurementChart::styleAxes() {
+    // The two far axes only draw the frame.
+    for (QCPAxis* frame : {xAxis2, yAxis2}) {
+        frame->setVisible(true);
+        frame->setTicks(false);
+        frame->setTickLabels(false);
+    }
+    xAxis->setTicker(bottomLabels_);
+    yAxis->setTicker(valueLabels_);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setSubTicks(false);
+        axis->setTickLength(0, 4);
+        axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(Qt::NoPen);
+    }
 }
 
 int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
-    QCPGraph* graph = addGraph();
-    graph->setName(name);
-    graph->setPen(QPen(colour));
-    return graphCount() - 1;
+    auto* series = new LineSeries(xAxis, yAxis);
+    series->setName(name);
+    series->setPen(QPen(colour, 1, Qt::SolidLine));
+    series->setAntialiased(false);
+    auto* row = new LastValueLegendItem(legend, series);
+    row->setSeparators(separators_);
+    legend->addItem(row);
+    series_.push_back(series);
+    legendRows_.push_back(row);
+    applyScales();
+    return static_cast<int>(series_.size()) - 1;
 }
 
 void MeasurementChart::appendPoint(int series, double x, double y) {
-    graph(series)->addData(x, y);
-    xAxis->rescale();
-    update();
+    series_.at(series)->insertPoint(x, y);
+    applyScales();
 }
 
 void MeasurementChart::clearPoints(int series) {
-    graph(series)->data()->clear();
-    update();
+    series_.at(series)->removePoints();
+    applyScales();
 }
 
 void MeasurementChart::setValueMaximum(double value) {
-    if (value < valueMinimum())
-        throw measurement::Failure("Axis Maximum Value must be >= Minimum");
-    yAxis->setRangeUpper(value);
-    update();
+    const Limits before = scales_.value();
+    scales_.setValueMaximum(value);
+    if (scales_.value() != before)
+        applyScales();
 }
 
 void MeasurementChart::setValueMinimum(double value) {
-    if (value > valueMaximum())
-        throw measurement::Failure("Axis Minimum Value must be <= Maximum");
-    yAxis->setRangeLower(value);
-    update();
+    const Limits before = scales_.value();
+    scales_.setValueMinimum(value);
+    if (scales_.value() != before)
+        applyScales();
 }
 
-double MeasurementChart::valueMinimum() const { return yAxis->range().lower; }
+double MeasurementChart::valueMinimum() const { return scales_.value().minimum; }
 
-double MeasurementChart::valueMaximum() const { return yAxis->range().upper; }
+double MeasurementChart::valueMaximum() const { return scales_.value().maximum; }
 
-void MeasurementChart::setNumberSeparators(QChar, QChar) {}
+void MeasurementChart::setNumberSeparators(QChar decimal, QChar thousands) {
+    separators_ = {decimal, thousands};
+    bottomLabels_->setSeparators(separators_);
+    valueLabels_->setSeparators(separators_);
+    for (LastValueLegendItem* row : legendRows_)
+        row->setSeparators(separators_);
+    scheduleRedraw();
+}
+
+QString MeasurementChart::legendText(int series) const { return legendRows_.at(series)->text(); }
+
+Limits MeasurementChart::pointsExtent() const {
+    // Series are sorted by X, so each one's extent is its first and last point.
+    std::optional<Limits> extent;
+    for (const LineSeries* series : series_) {
+        const QCPGraphDataContainer& points = *series->data();
+        if (points.isEmpty())
+            continue;
+        const Limits own{points.constBegin()->key, (points.constEnd() - 1)->key};
+        extent = extent ? Limits{std::min(extent->minimum, own.minimum),
+                                 std::max(extent->maximum, own.maximum)}
+                        : own;
+    }
+    return extent.value_or(Limits{});
+}
+
+void MeasurementChart::applyScales() {
+    scales_.setPointsExtent(pointsExtent());
+    const Limits bottom = scales_.bottom();
+    const Limits value = scales_.value();
+    showLimits(xAxis, *bottomLabels_, bottom);
+    showLimits(yAxis, *valueLabels_, value);
+    for (LineSeries* series : series_)
+        series->pinTo(commonValue(bottom), commonValue(value));
+    scheduleRedraw();
+}
+
+void MeasurementChart::scheduleRedraw() {
+    redrawPending_ = true;
+    if (!redrawTimer_.isActive())
+        redrawTimer_.start();
+}
+
+void MeasurementChart::redrawNow() {
+    redrawTimer_.stop();
+    redrawPending_ = false;
+    // The labels are chosen for the axis lengths of the previous layout. When
+    // the layout changes those lengths, another pass settles them: a third one
+    // at most, when the value labels' new width moved the bottom axis.
+    for (int pass = 0; pass < 3; ++pass) {
+        replot();
+        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+            break;
+    }
+}
+
+void MeasurementChart::showEvent(QShowEvent* event) {
+    QCustomPlot::showEvent(event);
+    if (redrawPending_)
+        redrawNow();
+}
+
+void MeasurementChart::resizeEvent(QResizeEvent* event) {
+    QCustomPlot::resizeEvent(event);
+    scheduleRedraw();
+}
+
+void MeasurementChart::mousePressEvent(QMouseEvent* event) {
+    mouse_.press(*event, axisRect()->rect());
+}
+
+void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
+    if (mouse_.move(*event))
+        applyScales();
+}
+
+void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (mouse_.release(*event))
+        applyScales();
+}

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <vector>
+
 #include <QColor>
+#include <QSharedPointer>
 #include <QString>
+#include <QTimer>
 
 #include <qcustomplot.h>
 
+#include "mainwindow/chart_mouse.h"
+#include "mainwindow/chart_scales.h"
+#include "mainwindow/number_format.h"
+
+class AxisLabels;
+class LastValueLegendItem;
+class LineSeries;
+
 // One chart of the window: a one-line title, a fixed value (left) axis, an
-// automatic X (bottom) axis following the points, line series and a legend
-// showing each series' last value.
+// automatic X (bottom) axis spanning the points of all series, line series and
+// a legend at the right showing each series' last value. The mouse zooms,
+// restores and pans (see ChartMouse). Changes only mark the chart for
+// redrawing; it redraws at most every 16 ms, and only while visible.
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -19,15 +33,19 @@ public:
     int addSeries(const QString& name, const QColor& colour);
 
     // Keeps the series in ascending X; a point whose X equals existing points
-    // goes after them. Only marks the chart for redrawing.
+    // goes after them. Constant time (amortised) at the end of the series.
+    // Only marks the chart for redrawing.
     void appendPoint(int series, double x, double y);
 
-    // Removes every point of the series. Only marks the chart for redrawing.
+    // Removes every point of the series; the axes are not touched. Only marks
+    // the chart for redrawing.
     void clearPoints(int series);
 
-    // The value axis' limits. Throws measurement::Failure
+    // The value axis' limits, as the user sees them (while zoomed or panned,
+    // the zoomed ones). Throws measurement::Failure
     // "Axis Maximum Value must be >= Minimum" / "Axis Minimum Value must be <= Maximum"
-    // when the new limit would cross the other one; equal is accepted.
+    // when the new limit would cross the other one; equal is accepted, and a
+    // refused limit stays as it was.
     void setValueMaximum(double value);
     void setValueMinimum(double value);
     double valueMinimum() const;
@@ -36,4 +54,35 @@ public:
     // Separators for the axis labels and the legend ("#,##0.###"); the window
     // passes the user's, at start and whenever the system's locale changes.
     void setNumberSeparators(QChar decimal, QChar thousands);
+
+    // The series' legend row: its last value and a blank, or empty.
+    QString legendText(int series) const;
+
+    // Draws the pending changes now rather than at the next redraw.
+    void redrawNow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void layOut(const QString& title);
+    void styleAxes();
+    Limits pointsExtent() const;
+    // Shows the scales on the axes and marks the chart for redrawing.
+    void applyScales();
+    void scheduleRedraw();
+
+    ChartScales scales_;
+    NumberSeparators separators_;
+    QSharedPointer<AxisLabels> bottomLabels_;
+    QSharedPointer<AxisLabels> valueLabels_;
+    std::vector<LineSeries*> series_;
+    std::vector<LastValueLegendItem*> legendRows_;
+    QTimer redrawTimer_;
+    bool redrawPending_ = true;
+    ChartMouse mouse_;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include <QVector>
+
+#include <qcustomplot.h>
+
+#include "mainwindow/chart_scales.h"
+#include "mainwindow/number_format.h"
+
+// The values labelled on an axis from `minimum` to `maximum` that is `pixels`
+// long: the multiples, within the limits, of the first step of 1, 2, 5, 10,
+// 20, 50, ... at which neighbouring labels lie at least their extent along the
+// axis plus a tenth of it apart (`extent(value)`: that label's extent in
+// pixels). Ranges below 1 start the steps at their own power of ten instead
+// (never below 0.001, the finest the labels write), so 0..0.5 is labelled in
+// tenths and 0..0.01 at 0 and 0.01. Equal limits give the one common value.
+QVector<double> labelValues(double minimum, double maximum, double pixels,
+                            const std::function<double(double)>& extent);
+
+// The ticks and labels of one chart axis: a tick at each of labelValues() for
+// the axis' limits, written with formatNumber(). It measures the labels in
+// the axis' tick label font against the axis' length as the last layout left
+// it, and ignores the range QCustomPlot shows (equal limits are shown around
+// their value).
+class AxisLabels : public QCPAxisTicker {
+public:
+    explicit AxisLabels(QCPAxis* axis);
+
+    void setLimits(Limits limits) { limits_ = limits; }
+    void setSeparators(const NumberSeparators& separators) { separators_ = separators; }
+
+    // False when a layout changed the axis' length since the labels were
+    // chosen: one more replot settles them.
+    bool fitAxisLength() const { return lengthUsed_ == axisLength(); }
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar,
+                  int precision, QVector<double>& ticks, QVector<double>* subTicks,
+                  QVector<QString>* tickLabels) override;
+
+private:
+    int axisLength() const;
+
+    QCPAxis* axis_;
+    Limits limits_;
+    NumberSeparators separators_;
+    int lengthUsed_ = -1;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMouseEvent>
+#include <QRect>
+#include <QRubberBand>
+
+#include "mainwindow/chart_scales.h"
+
+// The charts' mouse gestures, from a press inside the plot area: a left drag
+// of more than 16 pixels both down and to the right zooms into the dragged
+// rectangle, any other left drag restores the scales, and a right drag pans
+// both axes with the mouse.
+class ChartMouse {
+public:
+    ChartMouse(QWidget* chart, ChartScales& scales);
+
+    // `plotArea`: the plot area in the chart's pixels, as last drawn.
+    void press(const QMouseEvent& event, const QRect& plotArea);
+    // Return whether the scales changed.
+    bool move(const QMouseEvent& event);
+    bool release(const QMouseEvent& event);
+
+private:
+    double fractionAcross(int x) const;
+    double fractionUp(int y) const;
+
+    ChartScales& scales_;
+    QRubberBand* band_;  // shows the zoom rectangle while dragging
+    Qt::MouseButton button_ = Qt::NoButton;
+    QRect plotArea_;
+    QPoint start_;
+    QPoint last_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+// The two limits of an axis; they may be equal.
+struct Limits {
+    double minimum = 0;
+    double maximum = 0;
+
+    // The value `fraction` of the way from minimum to maximum.
+    double at(double fraction) const { return minimum + fraction * (maximum - minimum); }
+    bool operator==(const Limits&) const = default;
+};
+
+// What a chart's two axes span. The value axis has fixed limits; the bottom
+// axis follows the points until a zoom or pan fixes both axes where the user
+// left them, and a restore goes back to following the points with the value
+// limits of the first zoom or pan.
+class ChartScales {
+public:
+    explicit ChartScales(Limits value);
+
+    Limits value() const { return value_; }
+    Limits bottom() const { return fixedBottom_.value_or(pointsExtent_); }
+
+    // Throws measurement::Failure "Axis Maximum Value must be >= Minimum" when
+    // `maximum` is below the minimum; equal is accepted.
+    void setValueMaximum(double maximum);
+    // Throws measurement::Failure "Axis Minimum Value must be <= Maximum" when
+    // `minimum` is above the maximum; equal is accepted.
+    void setValueMinimum(double minimum);
+
+    // From the smallest to the largest X of the points; 0..0 without points.
+    void setPointsExtent(Limits extent) { pointsExtent_ = extent; }
+
+    // Zoom and pan: both axes show these limits until restore().
+    void fix(Limits bottom, Limits value);
+    // Does nothing unless zoomed or panned.
+    void restore();
+
+private:
+    Limits value_;
+    Limits pointsExtent_;
+    std::optional<Limits> fixedBottom_;
+    std::optional<Limits> valueBeforeFix_;
+};

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <vector>
+
+#include "mainwindow/measurement_chart.h"
+#include "measurement/failure.h"
+
+namespace {
+
+// Chart1 at its designed size, holding X 0..100 with values inside 0..5.
+struct ShownChart {
+    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
+    int series1 = chart.addSeries("Series1", Qt::red);
+
+    ShownChart() {
+        chart.addSeries("Series3", Qt::blue);
+        chart.resize(521, 250);
+        for (int x = 0; x <= 100; ++x)
+            chart.appendPoint(series1, x, x / 20.0);
+        chart.show();
+        chart.redrawNow();
+    }
+    // A place in the plot area, as fractions of its width and height from its
+    // top-left corner.
+    QPoint at(double across, double down) const {
+        const QRect area = chart.axisRect()->rect();
+        return {area.left() + qRound(across * area.width()), area.top() + qRound(down * area.height())};
+    }
+    void drag(Qt::MouseButton button, QPoint from, QPoint to) {
+        QTest::mousePress(&chart, button, Qt::NoModifier, from);
+        QTest::mouseMove(&chart, (from + to) / 2);
+        QTest::mouseMove(&chart, to);
+        QTest::mouseRelease(&chart, button, Qt::NoModifier, to);
+        chart.redrawNow();
+    }
+    void expectScales(QCPRange bottom, QCPRange value, const char* name) const {
+        // Within a pixel and a half of the unzoomed chart.
+        const QRect area = chart.axisRect()->rect();
+        const double bottomTolerance = 1.5 * 100 / area.width();
+        const double valueTolerance = 1.5 * 5 / area.height();
+        EXPECT_NEAR(chart.xAxis->range().lower, bottom.lower, bottomTolerance) << name;
+        EXPECT_NEAR(chart.xAxis->range().upper, bottom.upper, bottomTolerance) << name;
+        EXPECT_NEAR(chart.valueMinimum(), value.lower, valueTolerance) << name;
+        EXPECT_NEAR(chart.valueMaximum(), value.upper, valueTolerance) << name;
+    }
+};
+
+struct Drag {
+    Qt::MouseButton button;
+    QPointF from;  // fractions of the plot area
+    QPointF to;
+};
+
+const Drag zoomIntoMiddle{Qt::LeftButton, {0.25, 0.25}, {0.75, 0.75}};
+
+TEST(ChartMouse, DragsZoomRestoreAndPan) {
+    struct Case {
+        const char* name;
+        std::vector<Drag> drags;
+        QCPRange bottom;
+        QCPRange value;
+    };
+    const Case cases[] = {
+        {"zoom into the rectangle", {zoomIntoMiddle}, {25, 75}, {1.25, 3.75}},
+        {"drag up and left restores", {zoomIntoMiddle, {Qt::LeftButton, {0.75, 0.75}, {0.25, 0.25}}}, {0, 100}, {0, 5}},
+        {"drag down-right but too short restores", {zoomIntoMiddle, {Qt::LeftButton, {0.2, 0.2}, {0.21, 0.6}}}, {0, 100}, {0, 5}},
+        {"restore without zoom changes nothing", {{Qt::LeftButton, {0.6, 0.6}, {0.3, 0.3}}}, {0, 100}, {0, 5}},
+        {"right drag pans with the mouse", {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}}}, {-10, 90}, {-0.5, 4.5}},
+        {"restore after pan and zoom", {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}}, zoomIntoMiddle, {Qt::LeftButton, {0.8, 0.8}, {0.1, 0.9}}}, {0, 100}, {0, 5}},
+        {"right drag from outside the plot area", {{Qt::RightButton, {-0.05, 0.5}, {0.5, 0.5}}}, {0, 100}, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        ShownChart shown;
+        for (const Drag& drag : c.drags)
+            shown.drag(drag.button, shown.at(drag.from.x(), drag.from.y()), shown.at(drag.to.x(), drag.to.y()));
+        shown.expectScales(c.bottom, c.value, c.name);
+    }
+}
+
+TEST(ChartMouse, ZoomFixesTheBottomAxisUntilRestored) {
+    ShownChart shown;
+    shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
+    shown.chart.appendPoint(shown.series1, 200, 1);
+    shown.expectScales({25, 75}, {1.25, 3.75}, "zoomed");
+    shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));
+    shown.expectScales({0, 200}, {0, 5}, "restored");
+}
+
+TEST(ChartMouse, WhileZoomedTheLimitsAreTheZoomedOnesAndRestoreUndoesTheirChanges) {
+    ShownChart shown;
+    shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
+    EXPECT_THROW(shown.chart.setValueMinimum(4), measurement::Failure);  // above the zoomed 3.75
+    shown.chart.setValueMaximum(3);
+    shown.expectScales({25, 75}, {1.25, 3}, "changed while zoomed");
+    shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));
+    shown.expectScales({0, 100}, {0, 5}, "restored");
+}
+
+}  // namespace

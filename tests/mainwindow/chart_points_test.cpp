@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwindow/measurement_chart.h"
+#include "measurement/failure.h"
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+// Chart1 as the window builds it.
+struct VoltageChart {
+    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
+    int series1 = chart.addSeries("Series1", Qt::red);
+    int series3 = chart.addSeries("Series3", Qt::blue);
+
+    void append(int series, const Points& points) {
+        for (const auto& [x, y] : points)
+            chart.appendPoint(series, x, y);
+    }
+    Points points(int series) {
+        Points stored;
+        for (const QCPGraphData& point : *chart.graph(series)->data())
+            stored.emplace_back(point.key, point.value);
+        return stored;
+    }
+};
+
+TEST(ChartPoints, EqualXGoesAfterTheExistingPoints) {
+    VoltageChart voltage;
+    voltage.append(voltage.series1, {{2, 20}, {3, 30}, {2, 21}, {1, 10}, {1, 11}, {3, 31}, {2, 22}});
+    EXPECT_EQ(voltage.points(voltage.series1),
+              (Points{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {2, 22}, {3, 30}, {3, 31}}));
+}
+
+TEST(ChartPoints, LegendRowShowsTheYOfTheHighestXOrNothing) {
+    struct Case {
+        const char* name;
+        Points series1;
+        QChar decimal;
+        QChar thousands;
+        std::string row1;
+    };
+    const Case cases[] = {
+        {"no points", {}, u'.', u',', ""},
+        {"highest X, not last added", {{1, 2.5}, {3, 4}, {2, 1.25}}, u'.', u',', "4 "},
+        {"last added among equal X", {{5, 1}, {5, 2}}, u'.', u',', "2 "},
+        {"user's separators", {{1, 1234.5}}, u',', u'.', "1.234,5 "},
+    };
+    for (const Case& c : cases) {
+        VoltageChart voltage;
+        voltage.chart.setNumberSeparators(c.decimal, c.thousands);
+        voltage.append(voltage.series1, c.series1);
+        EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), c.row1) << c.name;
+        EXPECT_EQ(voltage.chart.legendText(voltage.series3).toStdString(), "") << c.name;
+    }
+}
+
+TEST(ChartPoints, ClearEmptiesTheSeriesAndItsRowButKeepsTheValueAxis) {
+    VoltageChart voltage;
+    voltage.chart.setValueMaximum(7);
+    voltage.append(voltage.series1, {{1, 3}, {2, 4}});
+    voltage.chart.clearPoints(voltage.series1);
+    EXPECT_TRUE(voltage.points(voltage.series1).empty());
+    EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "");
+    EXPECT_EQ(voltage.chart.valueMinimum(), 0);
+    EXPECT_EQ(voltage.chart.valueMaximum(), 7);
+}
+
+TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
+    VoltageChart voltage;
+    voltage.append(voltage.series1, {{3, 1}, {10, 1}});
+    voltage.append(voltage.series3, {{1, 1}, {5, 1}});
+    EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(1, 10));
+    voltage.chart.clearPoints(voltage.series3);
+    EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(3, 10));
+}
+
+TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
+    VoltageChart voltage;
+    voltage.chart.setValueMaximum(2);
+    voltage.chart.setValueMinimum(2);
+    voltage.append(voltage.series1, {{4, 1}});  // a single distinct X
+    voltage.chart.resize(521, 250);
+    voltage.chart.redrawNow();
+    for (QCPAxis* axis : {voltage.chart.yAxis, voltage.chart.xAxis}) {
+        ASSERT_EQ(axis->tickVector().size(), 1);
+        EXPECT_EQ(axis->tickVector()[0], axis->range().center());
+    }
+    EXPECT_EQ(voltage.chart.yAxis->tickVectorLabels()[0].toStdString(), "2");
+    EXPECT_EQ(voltage.chart.xAxis->tickVectorLabels()[0].toStdString(), "4");
+}
+
+TEST(ChartPoints, AxisLimitThatWouldCrossTheOtherIsRefused) {
+    struct Case {
+        bool maximum;  // which limit is set
+        double value;
+        const char* refusal;  // nullptr: accepted
+        double expectedMinimum;
+        double expectedMaximum;
+    };
+    const Case cases[] = {
+        {true, 7, nullptr, 0, 7},
+        {true, 0, nullptr, 0, 0},
+        {true, -1, "Axis Maximum Value must be >= Minimum", 0, 5},
+        {false, -3, nullptr, -3, 5},
+        {false, 5, nullptr, 5, 5},
+        {false, 6, "Axis Minimum Value must be <= Maximum", 0, 5},
+    };
+    for (const Case& c : cases) {
+        VoltageChart voltage;
+        try {
+            c.maximum ? voltage.chart.setValueMaximum(c.value) : voltage.chart.setValueMinimum(c.value);
+            EXPECT_EQ(c.refusal, nullptr) << "accepted " << c.value;
+        } catch (const measurement::Failure& failure) {
+            ASSERT_NE(c.refusal, nullptr) << "refused " << c.value;
+            EXPECT_STREQ(failure.what(), c.refusal);
+        }
+        EXPECT_EQ(voltage.chart.valueMinimum(), c.expectedMinimum) << c.value;
+        EXPECT_EQ(voltage.chart.valueMaximum(), c.expectedMaximum) << c.value;
+    }
+}
+
+TEST(ChartPoints, SecondLoadBelowTheFirstRangeIsRefusedAtTheMaximum) {
+    VoltageChart voltage;
+    voltage.chart.setValueMaximum(7);  // lowest point 3, range 4
+    voltage.chart.setValueMinimum(3);
+    EXPECT_THROW(voltage.chart.setValueMaximum(-5), measurement::Failure);  // lowest point -10, range 5
+    EXPECT_EQ(voltage.chart.valueMinimum(), 3);
+    EXPECT_EQ(voltage.chart.valueMaximum(), 7);
+}
+
+}  // namespace
