@@ -1,1 +1,28 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include <QApplication>
+
+#include "mainwindow/tform1.h"
+
+namespace {
+
+// Without a display Qt aborts with a long message; say it in one line instead.
+// A platform named explicitly (offscreen, vnc...) is trusted.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs("membaca: no display available (set DISPLAY or run under xvfb-run)\n", stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    return application.exec();
+}

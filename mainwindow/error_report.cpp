@@ -1,0 +1,49 @@
+#include "mainwindow/error_report.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+ErrorPresenter& presenter() {
+    static ErrorPresenter instance;
+    return instance;
+}
+
+void showMessageBox(const QString& caption, const QString& text) {
+    // Parented to the active window so it is centred on it; application modal
+    // either way.
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace
+
+QString errorReportText(std::string_view message) {
+    // Messages may quote a line of a sample file: single-byte text, one
+    // character per byte.
+    QString text = QString::fromLatin1(message.data(), qsizetype(message.size()));
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        text += QLatin1Char('.');
+    return text;
+}
+
+QString applicationTitleOf(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName();
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString applicationTitle() { return applicationTitleOf(QCoreApplication::applicationFilePath()); }
+
+void showErrorReport(std::string_view message) {
+    if (presenter())
+        presenter()(applicationTitle(), errorReportText(message));
+    else
+        showMessageBox(applicationTitle(), errorReportText(message));
+}
+
+void setErrorPresenter(ErrorPresenter replacement) { presenter() = std::move(replacement); }

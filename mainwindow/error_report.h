@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include <QString>
+
+// The application's error report: a modal critical message box, owned by the
+// application, with one OK button.
+
+// What the user reads: `message` (single-byte text) with a full stop added
+// unless it is empty or its last character's code is 46 or below.
+QString errorReportText(std::string_view message);
+
+// The application's title: the executable's file name without its folder, cut
+// at its first full stop, every character after the first lower-cased
+// ("/usr/bin/MemBaca.bin" -> "Membaca"). applicationTitle() is this program's.
+QString applicationTitleOf(const QString& executablePath);
+QString applicationTitle();
+
+// Shows the report for `message` and returns once the user has dismissed it;
+// other windows take no input meanwhile.
+void showErrorReport(std::string_view message);
+
+// Replaces what showErrorReport presents (the message box by default) with
+// `presenter`, called with the caption and the text; an empty function restores
+// the message box. For tests.
+using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
+void setErrorPresenter(ErrorPresenter presenter);

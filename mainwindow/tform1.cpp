@@ -1,0 +1,265 @@
+#include "mainwindow/tform1.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "mainwindow/error_report.h"
+#include "mainwindow/measurement_chart.h"
+#include "measurement/failure.h"
+#include "measurement/operations.h"
+
+namespace {
+
+// Creates a child of `parent` with its object name at its designed place.
+template <class Widget, class... Arguments>
+Widget* place(QWidget* parent, const char* name, QRect geometry, Arguments&&... arguments) {
+    auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QWidget* addPage(QTabWidget* pages, const char* name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    // A disabled page's controls take no input but are drawn as usual.
+    QPalette palette = page->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = static_cast<QPalette::ColorRole>(role);
+        palette.setColor(QPalette::Disabled, colorRole, palette.color(QPalette::Active, colorRole));
+    }
+    page->setPalette(palette);
+    pages->addTab(page, caption);
+    return page;
+}
+
+// A label keeps its designed place but takes the size of its text, so a
+// fallback font wider than the designed one does not clip it.
+QLabel* placeLabel(QWidget* parent, const char* name, QPoint position, const QString& caption) {
+    auto* label = place<QLabel>(parent, name, QRect(position, QSize()), caption);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* placeEdit(QWidget* parent, const char* name, QRect geometry) {
+    auto* edit = place<QLineEdit>(parent, name, geometry);
+    // The header values are converted from the boxes' text, so a long header
+    // line must reach them whole.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    buildDesign();
+    bindEvents();
+    readNumberSeparators();
+    run(measurement::FormCreate);
+}
+
+void TForm1::buildDesign() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Program membaca"));
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPixelSize(11);
+    setFont(designFont);
+    setFixedSize(537, 347);
+    move(194, 109);
+
+    PageControl1_ = place<QTabWidget>(this, "PageControl1", {0, 0, 535, 345});
+    PageControl1_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 176px; }"));
+    TabSheet1_ = addPage(PageControl1_, "TabSheet1", QStringLiteral("Setting"));
+    TabSheet2_ = addPage(PageControl1_, "TabSheet2", QStringLiteral("Voltage"));
+    TabSheet3_ = addPage(PageControl1_, "TabSheet3", QStringLiteral("Degree"));
+
+    GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297},
+                                  QStringLiteral("Device"));
+    Button1_ = place<QPushButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
+    Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
+    Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
+    Edit1_ = placeEdit(GroupBox1_, "Edit1", {8, 40, 65, 21});
+    Edit2_ = placeEdit(GroupBox1_, "Edit2", {8, 88, 65, 21});
+
+    Chart1_ = place<MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
+                                      QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
+    Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(1);
+    Timer1_->setTimerType(Qt::PreciseTimer);
+
+    Button2_ = place<QPushButton>(TabSheet2_, "Button2", {0, 264, 75, 25},
+                                  QStringLiteral("Simulasi"));
+    Button3_ = place<QPushButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
+    Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25},
+                                  QStringLiteral("Reset"));
+
+    Chart2_ = place<MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
+                                      QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
+    Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
+
+    OpenDialog1_ = new QFileDialog(this);
+    OpenDialog1_->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name that does not exist is returned; opening it then reports it.
+    OpenDialog1_->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1_->setNameFilter(QStringLiteral("text (*.txt)"));
+
+    Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
+    Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
+
+    CheckBox1_ = place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17},
+                                  QStringLiteral("don't simulate"));
+    // Wide enough for its caption in a fallback font wider than the designed one.
+    CheckBox1_->resize(std::max(97, CheckBox1_->sizeHint().width()), 17);
+
+    setTabOrder(Button1_, Edit1_);
+    setTabOrder(Edit1_, Edit2_);
+    setTabOrder(Edit2_, CheckBox1_);
+    setTabOrder(Button2_, Button3_);
+    setTabOrder(Button3_, Button4_);
+    PageControl1_->tabBar()->setFocus();
+}
+
+void TForm1::bindEvents() {
+    const std::pair<QPushButton*, Operation> clicks[] = {
+        {Button1_, measurement::Button1Click},
+        {Button2_, measurement::Button2Click},
+        {Button3_, measurement::Button3Click},
+        {Button4_, measurement::Button4Click},
+    };
+    for (const auto& [button, operation] : clicks)
+        connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
+    // Only the user's clicks toggle the box; the program never sets it.
+    connect(CheckBox1_, &QCheckBox::clicked, this, [this] { run(measurement::CheckBox1Click); });
+    connect(Timer1_, &QTimer::timeout, this, [this] { run(measurement::Timer1Timer, true); });
+}
+
+void TForm1::run(Operation operation, bool tick) {
+    try {
+        operation(state_, *this);
+    } catch (const std::exception& failure) {
+        // A file of bad lines plays on behind the report without piling up
+        // one report per line.
+        if (tick && openReports_ > 0)
+            return;
+        ++openReports_;
+        const auto report = [this, message = std::string(failure.what())] {
+            showErrorReport(message);
+            --openReports_;
+        };
+        // Qt does not fire a timer again while its own handler runs, so a
+        // tick's report waits until the tick has returned.
+        if (tick)
+            QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
+        else
+            report();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    run(measurement::FormClose);
+    // The program ends with this window: no tick may read the file just closed.
+    Timer1_->stop();
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        readNumberSeparators();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::readNumberSeparators() {
+    separators_ = userSeparators();
+    Chart1_->setNumberSeparators(separators_.decimal, separators_.thousands);
+    Chart2_->setNumberSeparators(separators_.decimal, separators_.thousands);
+}
+
+QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
+
+// Box texts are single-byte text like the sample files' lines: one character per byte.
+std::string TForm1::editText(EditBox box) const { return edit(box)->text().toLatin1().toStdString(); }
+
+void TForm1::setEditText(EditBox box, const std::string& text) {
+    edit(box)->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
+
+void TForm1::setEnabled(Control control, bool enabled) {
+    // A disabled page keeps its tab selectable; only the page's controls are
+    // disabled, through the page.
+    QWidget* const widgets[] = {TabSheet2_, TabSheet3_, Button2_, Button3_, Button4_};
+    widgets[static_cast<int>(control)]->setEnabled(enabled);
+}
+
+void TForm1::setTimerRunning(bool running) {
+    if (!running) {
+        Timer1_->stop();
+        return;
+    }
+    if (Timer1_->isActive())
+        return;
+    Timer1_->start();
+    if (!Timer1_->isActive())
+        throw measurement::Failure("Not enough timers available");
+}
+
+bool TForm1::isTimerRunning() const { return Timer1_->isActive(); }
+
+void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
+
+std::optional<std::string> TForm1::chooseFile() {
+    if (lastChoice_)
+        OpenDialog1_->selectFile(*lastChoice_);
+    if (OpenDialog1_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    lastChoice_ = QFileInfo(OpenDialog1_->selectedFiles().value(0)).absoluteFilePath();
+    return QFile::encodeName(*lastChoice_).toStdString();
+}
+
+void TForm1::terminate() {
+    // Queued, so the event being handled completes first.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
+
+void TForm1::appendPoint(Series series, double x, double y) {
+    if (series == Series::Series1)
+        Chart1_->appendPoint(Series1_, x, y);
+    else
+        Chart2_->appendPoint(Series2_, x, y);
+}
+
+void TForm1::clearPoints(Series series) {
+    if (series == Series::Series1)
+        Chart1_->clearPoints(Series1_);
+    else
+        Chart2_->clearPoints(Series2_);
+}
+
+void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
+
+void TForm1::setAxisMinimum(double value) { Chart1_->setValueMinimum(value); }

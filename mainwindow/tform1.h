@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QWidget>
+
+#include "mainwindow/regional_settings.h"
+#include "measurement/main_view.h"
+#include "measurement/measurement_state.h"
+
+class MeasurementChart;
+class QCheckBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+// The program's one window ("Form1"): builds the design, runs FormCreate once it
+// is built, and binds each event to its operation. A failing operation is shown
+// in the error report; ticks go on behind it, and those that fail while a report
+// is up are not reported.
+// Owns the program's one MeasurementState.
+class TForm1 : public QWidget, public measurement::MainView {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    using QWidget::setEnabled;
+
+    std::string editText(EditBox box) const override;
+    void setEditText(EditBox box, const std::string& text) override;
+    bool isChecked() const override;
+    void setEnabled(Control control, bool enabled) override;
+    void setTimerRunning(bool running) override;
+    bool isTimerRunning() const override;
+    void selectTab(int index) override;
+    std::optional<std::string> chooseFile() override;
+    void terminate() override;
+    char decimalSeparator() const override;
+    void appendPoint(Series series, double x, double y) override;
+    void clearPoints(Series series) override;
+    void setAxisMaximum(double value) override;
+    void setAxisMinimum(double value) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
+
+    void buildDesign();
+    void bindEvents();
+    void readNumberSeparators();
+    void run(Operation operation, bool tick = false);
+    QLineEdit* edit(EditBox box) const;
+
+    measurement::MeasurementState state_;
+    RegionalSeparators separators_;
+    int openReports_ = 0;  // shown or about to be
+    std::optional<QString> lastChoice_;
+
+    QTabWidget* PageControl1_;
+    QWidget* TabSheet1_;
+    QWidget* TabSheet2_;
+    QWidget* TabSheet3_;
+    QGroupBox* GroupBox1_;
+    QPushButton* Button1_;
+    QLabel* Label1_;
+    QLabel* Label2_;
+    QLineEdit* Edit1_;
+    QLineEdit* Edit2_;
+    MeasurementChart* Chart1_;
+    int Series1_;
+    QTimer* Timer1_;
+    QPushButton* Button2_;
+    QPushButton* Button3_;
+    QPushButton* Button4_;
+    MeasurementChart* Chart2_;
+    int Series2_;
+    QFileDialog* OpenDialog1_;
+    QCheckBox* CheckBox1_;
+};

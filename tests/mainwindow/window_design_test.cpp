@@ -1,0 +1,142 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "window_fixture.h"
+
+namespace {
+
+using Control = measurement::MainView::Control;
+
+class WindowDesign : public WindowTest {};
+
+TEST_F(WindowDesign, WindowIsAFixedDialogFrameWithItsCaption) {
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->windowTitle(), "Program membaca");
+    EXPECT_EQ(form->size(), QSize(537, 347));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->pos(), QPoint(194, 109));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->font().pixelSize(), 11);
+}
+
+TEST_F(WindowDesign, EveryComponentSitsInItsParentAtItsPlace) {
+    struct Case {
+        const char* name;
+        const char* parent;
+        QRect geometry;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"PageControl1", "Form1", {0, 0, 535, 345}, {}},
+        {"GroupBox1", "TabSheet1", {0, 16, 185, 297}, "Device"},
+        {"Button1", "GroupBox1", {8, 264, 75, 25}, "Load"},
+        {"Label1", "GroupBox1", {8, 24, 0, 0}, "Lowest point"},
+        {"Label2", "GroupBox1", {8, 72, 0, 0}, "Range"},
+        {"Edit1", "GroupBox1", {8, 40, 65, 21}, ""},
+        {"Edit2", "GroupBox1", {8, 88, 65, 21}, ""},
+        {"CheckBox1", "GroupBox1", {8, 120, 97, 17}, "don't simulate"},
+        {"Chart1", "TabSheet2", {0, 8, 521, 250}, {}},
+        {"Button2", "TabSheet2", {0, 264, 75, 25}, "Simulasi"},
+        {"Button3", "TabSheet2", {216, 264, 75, 25}, "Stop"},
+        {"Button4", "TabSheet2", {448, 264, 75, 25}, "Reset"},
+        {"Chart2", "TabSheet3", {8, 8, 513, 297}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = child(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), c.parent);
+        EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+        // Labels size to their text, and the check box widens for it, as the
+        // fallback for the designed font may be wider.
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+            EXPECT_GE(widget->width(), c.geometry.width());
+        } else {
+            EXPECT_EQ(widget->size(), c.geometry.size());
+        }
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            caption = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            caption = label->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            caption = box->title();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            caption = edit->text();
+        EXPECT_EQ(caption, c.caption);
+    }
+
+    auto* pages = child<QTabWidget>("PageControl1");
+    const char* const pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3"};
+    const char* const captions[] = {"Setting", "Voltage", "Degree"};
+    ASSERT_EQ(pages->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pages->widget(i)->objectName(), pageNames[i]);
+        EXPECT_EQ(pages->tabText(i), captions[i]);
+        EXPECT_EQ(pages->tabBar()->tabRect(i).width(), 176);
+    }
+
+    auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    auto* dialog = child<QFileDialog>("OpenDialog1");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"text (*.txt)"});
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+}
+
+TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
+    auto* pages = child<QTabWidget>("PageControl1");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), "");
+    EXPECT_FALSE(child<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_FALSE(form->isTimerRunning());
+
+    // The data pages' tabs stay selectable, but their controls take no input.
+    for (int index : {1, 2}) {
+        EXPECT_TRUE(pages->tabBar()->isTabEnabled(index));
+        clickTab(index);
+        EXPECT_EQ(pages->currentIndex(), index);
+        EXPECT_FALSE(pages->widget(index)->isEnabled());
+    }
+    clickTab(1);
+    click("Button2");
+    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowDesign, TabKeyVisitsEachPageControlsInDesignedOrder) {
+    form->setEnabled(Control::TabSheet2, true);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* tabs = child<QTabBar>("qt_tabwidget_tabbar");
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+
+    struct Case {
+        int page;
+        std::vector<QString> visits;
+    };
+    const Case cases[] = {
+        {0, {"Button1", "Edit1", "Edit2", "CheckBox1", "qt_tabwidget_tabbar"}},
+        {1, {"Button2", "Button3", "Button4", "qt_tabwidget_tabbar"}},
+    };
+    for (const Case& c : cases) {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(c.page);
+        tabs->setFocus();
+        std::vector<QString> visited;
+        for (std::size_t i = 0; i < c.visits.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(QApplication::focusWidget()->objectName());
+        }
+        EXPECT_EQ(visited, c.visits) << "page " << c.page;
+    }
+}
+
+}  // namespace

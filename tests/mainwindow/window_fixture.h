@@ -1,0 +1,139 @@
+#pragma once
+
+// What the window tests share: a shown window, a folder for sample files, error
+// reports recorded instead of shown, and acting on a modal window once it is up.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "mainwindow/error_report.h"
+#include "mainwindow/measurement_chart.h"
+#include "mainwindow/tform1.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+struct Report {
+    QString caption;
+    QString text;
+};
+
+// Runs an event loop, as a modal window does, until `done` holds or a few
+// seconds have passed; returns `done`'s last answer.
+inline bool spinUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Runs `action` on the modal window of type Modal as soon as one is up, from
+// within its own event loop. The result tells afterwards whether it ran.
+template <class Modal>
+std::shared_ptr<bool> whenModal(std::function<void(Modal*)> action) {
+    auto ran = std::make_shared<bool>(false);
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action, ran] {
+        if (auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            *ran = true;
+            action(modal);
+        }
+    });
+    QTimer::singleShot(5000, poll, &QObject::deleteLater);
+    poll->start(5);
+    return ran;
+}
+
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() {
+        setErrorPresenter([this](const QString& caption, const QString& text) {
+            reports.push_back({caption, text});
+            onReport();
+        });
+        form->show();
+    }
+    ~WindowTest() override { setErrorPresenter({}); }
+
+    template <class Widget = QWidget>
+    Widget* child(const char* name) const {
+        auto* widget = form->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString writeFile(const char* name, std::string_view bytes) const {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+        return path;
+    }
+
+    void click(const char* name) const {
+        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+    }
+
+    void clickTab(int index) const {
+        auto* tabs = child<QTabBar>("qt_tabwidget_tabbar");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+
+    int pointCount(const char* chart) const {
+        return child<MeasurementChart>(chart)->graph(0)->dataCount();
+    }
+
+    // Presses "Load" and answers the file dialog: types `path` into its name
+    // box and presses its accept button.
+    void loadThroughDialog(const QString& path) {
+        const auto answered = whenModal<QFileDialog>(
+            [path](QFileDialog* dialog) {
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                // Typed into the focused name box, as a user does: the dialog
+                // follows the typing only there.
+                QApplication::setActiveWindow(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setFocus();
+                name->clear();
+                QTest::keyClicks(name, path);
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+                if (dialog->isVisible()) {
+                    ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+                    dialog->reject();
+                }
+            });
+        click("Button1");
+        EXPECT_TRUE(*answered) << "the file dialog did not open";
+    }
+
+    // Called while a report is up, in place of the message box's own loop.
+    std::function<void()> onReport = [] {};
+
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::vector<Report> reports;
+};

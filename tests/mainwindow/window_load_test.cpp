@@ -1,0 +1,61 @@
+#include <QCheckBox>
+#include <QTabWidget>
+
+#include "window_fixture.h"
+
+namespace {
+
+class WindowLoad : public WindowTest {
+protected:
+    // "2" and "1.5" in the user's notation.
+    std::string header() const { return std::string("2\n1") + form->decimalSeparator() + "5\n"; }
+};
+
+TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
+    const QString file = writeFile("device.txt", header() + "0\n255\n");
+    click("CheckBox1");
+    loadThroughDialog(file);
+
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QString("1") + QChar(form->decimalSeparator()) + "5");
+    EXPECT_EQ(pointCount("Chart1"), 2);
+    EXPECT_EQ(pointCount("Chart2"), 2);
+    auto* chart1 = child<MeasurementChart>("Chart1");
+    EXPECT_EQ(chart1->valueMinimum(), 2.0);
+    EXPECT_EQ(chart1->valueMaximum(), 3.5);
+    EXPECT_TRUE(child("TabSheet2")->isEnabled());
+    EXPECT_TRUE(child("TabSheet3")->isEnabled());
+}
+
+TEST_F(WindowLoad, CancelChangesNothingAndTheDialogStartsFromTheLastChoice) {
+    const QString file = writeFile("device.txt", header());
+    loadThroughDialog(file);
+    ASSERT_TRUE(reports.empty());
+
+    QStringList offered;
+    const auto seen = whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        offered = dialog->selectedFiles();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    child<QLineEdit>("Edit1")->setText("typed");
+    click("Button1");
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(offered, QStringList{file});
+    // A Load that went on would have read the (empty) rest of the file as a header.
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "typed");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowLoad, TypedNameOfAMissingFileIsReturnedAndReportedNotFound) {
+    loadThroughDialog(folder.filePath("missing.txt"));
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].caption, "mainwindow_tests");
+    EXPECT_EQ(reports[0].text, "File not found.");
+    EXPECT_FALSE(child("TabSheet2")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "");
+}
+
+}  // namespace
