@@ -1,6 +1,7 @@
 #include "measurement/sample_file.h"
 
 #include <cstring>
+#include <utility>
 
 #include "measurement/platform_file.h"
 
@@ -27,8 +28,26 @@ void appendWithoutCarriageReturns(std::string& text, const char* begin, const ch
 
 SampleFile::SampleFile() = default;
 SampleFile::~SampleFile() = default;
-SampleFile::SampleFile(SampleFile&&) noexcept = default;
-SampleFile& SampleFile::operator=(SampleFile&&) noexcept = default;
+// A moved-from reader holds nothing, and its counts must say so: nextLine
+// reads the buffer through them.
+SampleFile::SampleFile(SampleFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      buffer_(std::move(other.buffer_)),
+      position_(std::exchange(other.position_, 0)),
+      length_(std::exchange(other.length_, 0)),
+      spanningLine_(std::move(other.spanningLine_))
+{
+}
+
+SampleFile& SampleFile::operator=(SampleFile&& other) noexcept
+{
+    file_ = std::move(other.file_);
+    buffer_ = std::move(other.buffer_);
+    position_ = std::exchange(other.position_, 0);
+    length_ = std::exchange(other.length_, 0);
+    spanningLine_ = std::move(other.spanningLine_);
+    return *this;
+}
 
 void SampleFile::open(const std::string& name)
 {

@@ -150,6 +150,8 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore)
     file.open("a.txt");
     EXPECT_EQ(file.readLine(), "a1");
     SampleFile moved = std::move(file);
+    std::string_view line;
+    EXPECT_FALSE(file.nextLine(line));  // the moved-from reader holds nothing
     EXPECT_EQ(moved.readLine(), "a2");
 
     EXPECT_THROW(moved.open("missing.txt"), Failure);
