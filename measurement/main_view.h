@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ public:
     virtual void appendPoints(Series series, double firstX, const std::vector<double>& ys) {
         for (double y : ys)
             appendPoint(series, firstX++, y);
+    }
+
+    // Asked every few thousand readings while a whole file is plotted, after
+    // they have been appended: false stops reading further lines, keeping the
+    // points so far and the file at the next unread line.
+    virtual bool keepPlotting(std::size_t readingsPlotted) {
+        static_cast<void>(readingsPlotted);
+        return true;
     }
 
     // Chart1's fixed value axis.

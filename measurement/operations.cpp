@@ -51,11 +51,17 @@ void plotLine(MeasurementState& state, MainView& view) {
     view.appendPoint(Series::Series2, state.SampleX, degrees(volts));
 }
 
+// Large enough that the per-append work of the window vanishes, small enough
+// to stay in the cache.
+constexpr std::size_t batchSize = 1 << 14;
+
 // Plots line by line like plotLine, through the conversion table and in
 // batches; what was plotted before a failure reaches the window all the same.
+// The view may stop it between batches.
 void plotRest(MeasurementState& state, MainView& view) {
     const ConversionTable table(state.Range, state.LowestPoint);
     PlotBatch batch(view);
+    std::size_t plotted = 0;
     std::string_view line;
     try {
         while (state.DataFile.nextLine(line)) {
@@ -65,7 +71,12 @@ void plotRest(MeasurementState& state, MainView& view) {
             state.SampleX += 1.0;
             batch.addVoltage(state.SampleX, volts);
             batch.addDegrees(table.degreesOf(reading));
-            batch.flushWhenFull();
+            if (batch.size() == batchSize) {
+                batch.flush();
+                plotted += batchSize;
+                if (!view.keepPlotting(plotted))
+                    return;
+            }
         }
     } catch (...) {
         batch.flush();

@@ -2,14 +2,6 @@
 
 namespace measurement {
 
-namespace {
-
-// Large enough that the per-append work of the window vanishes, small enough
-// to stay in the cache.
-constexpr std::size_t batchSize = 1 << 14;
-
-}  // namespace
-
 void PlotBatch::addVoltage(double x, double volts) {
     if (volts_.empty())
         firstX_ = x;
@@ -23,11 +15,6 @@ void PlotBatch::flush() {
         view_.appendPoints(MainView::Series::Series2, firstX_, degrees_);
     volts_.clear();
     degrees_.clear();
-}
-
-void PlotBatch::flushWhenFull() {
-    if (volts_.size() >= batchSize)
-        flush();
 }
 
 }  // namespace measurement

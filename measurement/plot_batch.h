@@ -17,10 +17,10 @@ public:
     // The degrees of the sample whose voltage was added last.
     void addDegrees(double degrees) { degrees_.push_back(degrees); }
 
-    // Appends what was collected and starts anew; flushWhenFull only once
-    // enough has been collected.
+    std::size_t size() const { return volts_.size(); }
+
+    // Appends what was collected and starts anew.
     void flush();
-    void flushWhenFull();
 
 private:
     MainView& view_;

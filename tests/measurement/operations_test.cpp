@@ -98,6 +98,23 @@ TEST_F(Operations, LoadAppendsAWholeFileInBulk) {
     EXPECT_EQ(state.LineText, "999");
 }
 
+TEST_F(Operations, StoppedLoadKeepsItsPointsFinishesAndLeavesTheRestUnread) {
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "7\n";
+    text += "9\n";
+    view.stopPlottingAfter = 1;  // at the first chance
+    load(folder.write("a.txt", text), true);
+    const std::size_t plotted = view.voltages().size();
+    EXPECT_GT(plotted, 0u);
+    EXPECT_LT(plotted, 100000u);
+    EXPECT_EQ(view.degrees().size(), plotted);
+    EXPECT_TRUE(view.pagesEnabled());
+    EXPECT_EQ(view.axisMaximum, 5.0);
+    EXPECT_TRUE(state.FileOpen);
+    EXPECT_EQ(state.DataFile.readLine(), "7");
+}
+
 TEST_F(Operations, LoadSetsTheAxisMaximumBeforeTheMinimum) {
     view.log.clear();
     load(folder.write("a.txt", "2\n1.5\n"), false);

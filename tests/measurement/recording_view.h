@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +33,7 @@ public:
     double axisMaximum = 5.0;
     std::vector<std::string> log;
     int bulkAppends = 0;
+    std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
 
     std::string editText(EditBox box) const override { return edits[index(box)]; }
     void setEditText(EditBox box, const std::string& text) override {
@@ -60,6 +62,9 @@ public:
         points[index(series)].emplace_back(x, y);
     }
     void clearPoints(Series series) override { points[index(series)].clear(); }
+    bool keepPlotting(std::size_t readingsPlotted) override {
+        return readingsPlotted < stopPlottingAfter;
+    }
     void appendPoints(Series series, double firstX, const std::vector<double>& ys) override {
         ++bulkAppends;
         MainView::appendPoints(series, firstX, ys);
