@@ -1,14 +1,16 @@
 #include "mainwindow/last_value_legend_item.h"
 
-LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const QCPGraph* series)
+#include "mainwindow/line_series.h"
+
+LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const LineSeries* series)
     : QCPAbstractLegendItem(legend), series_(series) {}
 
 QString LastValueLegendItem::text() const {
-    const QCPGraphDataContainer& points = *series_->data();
-    if (points.isEmpty())
+    const PointStore& points = series_->points();
+    if (points.empty())
         return {};
     // Points are in ascending X; among equal X the last added comes last.
-    return formatNumber((points.constEnd() - 1)->value, separators_) + u' ';
+    return formatNumber(points.y(points.size() - 1), separators_) + u' ';
 }
 
 void LastValueLegendItem::draw(QCPPainter* painter) {

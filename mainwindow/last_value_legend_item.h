@@ -6,13 +6,15 @@
 
 #include "mainwindow/number_format.h"
 
+class LineSeries;
+
 // One row of a chart's legend of last values: a short line in the series'
 // colour, then the Y of its point of highest X followed by a blank. A series
 // without points gives an empty row that keeps its height and line space.
 class LastValueLegendItem : public QCPAbstractLegendItem {
     Q_OBJECT
 public:
-    LastValueLegendItem(QCPLegend* legend, const QCPGraph* series);
+    LastValueLegendItem(QCPLegend* legend, const LineSeries* series);
 
     void setSeparators(const NumberSeparators& separators) { separators_ = separators; }
 
@@ -24,6 +26,6 @@ protected:
     QSize minimumOuterSizeHint() const override;
 
 private:
-    const QCPGraph* series_;
+    const LineSeries* series_;
     NumberSeparators separators_;
 };

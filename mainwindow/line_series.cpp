@@ -2,44 +2,155 @@
 
 #include <algorithm>
 
-LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
+namespace {
 
-void LineSeries::insertPoint(double x, double y) {
-    QCPGraphDataContainer& points = *data();
-    const QCPGraphData point(x, y);
-    if (points.isEmpty() || x >= (points.constEnd() - 1)->key) {
-        points.add(point);  // appends
-        return;
+// Above this many points per pixel column the series is drawn by columns.
+constexpr std::size_t pointsPerColumnToSummarise = 2;
+
+// The part of `line` inside `box`, if any (Liang-Barsky). The painter clips
+// too, but the far ends of a deep zoom exceed its raster coordinates.
+std::optional<QLineF> clipped(const QLineF& line, const QRectF& box) {
+    const double along[] = {-line.dx(), line.dx(), -line.dy(), line.dy()};
+    const double room[] = {line.x1() - box.left(), box.right() - line.x1(),
+                           line.y1() - box.top(), box.bottom() - line.y1()};
+    double enter = 0;
+    double leave = 1;
+    for (int side = 0; side < 4; ++side) {
+        if (along[side] == 0) {
+            if (room[side] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double at = room[side] / along[side];
+        if (along[side] < 0)
+            enter = std::max(enter, at);
+        else
+            leave = std::min(leave, at);
+        if (enter > leave)
+            return std::nullopt;
     }
-    // The container's own insert goes before equal keys; instead grow it at
-    // the end (a copy of the last point appends) and move up the points of
-    // greater X.
-    const QCPGraphData last = *(points.constEnd() - 1);
-    points.add(last);
-    const auto position = std::upper_bound(points.begin(), points.end() - 1, point,
-                                           qcpLessThanSortKey<QCPGraphData>);
-    std::move_backward(position, points.end() - 1, points.end());
-    *position = point;
+    return QLineF(enter > 0 ? line.pointAt(enter) : line.p1(), leave < 1 ? line.pointAt(leave) : line.p2());
 }
 
-void LineSeries::removePoints() {
-    // clear() would keep the capacity.
-    setData(QSharedPointer<QCPGraphDataContainer>::create());
-}
+}  // namespace
+
+LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
 
 void LineSeries::pinTo(std::optional<double> key, std::optional<double> value) {
     pinnedKey_ = key;
     pinnedValue_ = value;
 }
 
-void LineSeries::getOptimizedLineData(QVector<QCPGraphData>* lineData,
-                                      const QCPGraphDataContainer::const_iterator& begin,
-                                      const QCPGraphDataContainer::const_iterator& end) const {
-    QCPGraph::getOptimizedLineData(lineData, begin, end);
-    if (!pinnedKey_ && !pinnedValue_)
-        return;
-    for (QCPGraphData& point : *lineData) {
-        point.key = pinnedKey_.value_or(point.key);
-        point.value = pinnedValue_.value_or(point.value);
+QCPRange LineSeries::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
+    const std::size_t first = inSignDomain == QCP::sdPositive ? points_.upperBound(0) : 0;
+    const std::size_t end = inSignDomain == QCP::sdNegative ? points_.lowerBound(0) : points_.size();
+    foundRange = first < end;
+    return foundRange ? QCPRange(points_.x(first), points_.x(end - 1)) : QCPRange();
+}
+
+QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
+                                   const QCPRange& inKeyRange) const {
+    std::size_t first = 0;
+    std::size_t end = points_.size();
+    if (inKeyRange != QCPRange()) {
+        first = points_.lowerBound(inKeyRange.lower);
+        end = points_.upperBound(inKeyRange.upper);
     }
+    if (inSignDomain == QCP::sdBoth) {
+        foundRange = first < end;
+        if (!foundRange)
+            return QCPRange();
+        const PointStore::YLimits limits = points_.yLimits(first, end);
+        return QCPRange(limits.lowest, limits.highest);
+    }
+    // Only logarithmic axes ask for one sign; the block summaries cannot tell.
+    std::optional<QCPRange> range;
+    for (std::size_t i = first; i < end; ++i) {
+        const double y = points_.y(i);
+        if (inSignDomain == QCP::sdPositive ? y <= 0 : y >= 0)
+            continue;
+        range = range ? QCPRange(std::min(range->lower, y), std::max(range->upper, y)) : QCPRange(y, y);
+    }
+    foundRange = range.has_value();
+    return range.value_or(QCPRange());
+}
+
+double LineSeries::keyPixel(double x) const { return mKeyAxis->coordToPixel(pinnedKey_.value_or(x)); }
+
+double LineSeries::valuePixel(double y) const {
+    return mValueAxis->coordToPixel(pinnedValue_.value_or(y));
+}
+
+void LineSeries::draw(QCPPainter* painter) {
+    if (points_.size() < 2 || !mKeyAxis || !mValueAxis)
+        return;
+    const QRect area = mKeyAxis->axisRect()->rect();
+    QVector<QLineF> lines;
+    if (pinnedKey_) {
+        // Every point in one column: the lines between them cover the span of
+        // their values.
+        const PointStore::YLimits limits = points_.yLimits(0, points_.size());
+        const double column = keyPixel(0);
+        lines.append(QLineF(column, valuePixel(limits.lowest), column, valuePixel(limits.highest)));
+    } else {
+        const QCPRange shown = mKeyAxis->range();
+        const std::size_t first = points_.lowerBound(shown.lower);
+        const std::size_t end = points_.upperBound(shown.upper);
+        const auto columns = static_cast<std::size_t>(area.width()) + 1;
+        if (end - first > pointsPerColumnToSummarise * columns)
+            addColumns(first, end, lines);
+        else  // with the neighbours outside the view, whose lines cross into it
+            addPointToPoint(first > 0 ? first - 1 : 0, std::min(end + 1, points_.size()), lines);
+    }
+
+    QVector<QLineF> inside;
+    inside.reserve(lines.size());
+    const QRectF margin = QRectF(area).adjusted(-2, -2, 2, 2);
+    for (const QLineF& line : lines)
+        if (const std::optional<QLineF> part = clipped(line, margin))
+            inside.append(*part);
+    applyDefaultAntialiasingHint(painter);
+    painter->setPen(mPen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawLines(inside);
+}
+
+void LineSeries::addPointToPoint(std::size_t from, std::size_t to, QVector<QLineF>& lines) const {
+    for (std::size_t i = from + 1; i < to; ++i)
+        lines.append(QLineF(keyPixel(points_.x(i - 1)), valuePixel(points_.y(i - 1)),
+                            keyPixel(points_.x(i)), valuePixel(points_.y(i))));
+}
+
+void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>& lines) const {
+    // Column c holds the points the raster draws at pixel c: those from c up
+    // to c + 1, as it truncates coordinates. Drawn one by one they would
+    // cover, in that column, the span from their lowest to their highest
+    // value, and join its first and last point to the neighbouring columns.
+    const QRect area = mKeyAxis->axisRect()->rect();
+    const int lastColumn = area.left() + area.width();  // where the upper limit falls
+    QPointF previous;
+    if (first > 0)
+        previous = QPointF(keyPixel(points_.x(first - 1)), valuePixel(points_.y(first - 1)));
+    bool joined = first > 0;
+    std::size_t begin = first;
+    for (int column = area.left(); begin < end; ++column) {
+        const std::size_t columnEnd =
+            column >= lastColumn
+                ? end
+                : std::clamp(points_.lowerBound(mKeyAxis->pixelToCoord(column + 1.0)), begin, end);
+        if (columnEnd == begin)
+            continue;
+        if (joined)
+            lines.append(QLineF(previous, QPointF(column, valuePixel(points_.y(begin)))));
+        const PointStore::YLimits limits = points_.yLimits(begin, columnEnd);
+        const double lowest = valuePixel(limits.lowest);
+        const double highest = valuePixel(limits.highest);
+        if (lowest != highest)
+            lines.append(QLineF(column, lowest, column, highest));
+        previous = QPointF(column, valuePixel(points_.y(columnEnd - 1)));
+        joined = true;
+        begin = columnEnd;
+    }
+    if (end < points_.size())
+        lines.append(QLineF(previous, QPointF(keyPixel(points_.x(end)), valuePixel(points_.y(end)))));
 }

@@ -126,6 +126,11 @@ void MeasurementChart::appendPoint(int series, double x, double y) {
     applyScales();
 }
 
+void MeasurementChart::appendPoints(int series, double firstX, const std::vector<double>& ys) {
+    series_.at(series)->insertPoints(firstX, ys);
+    applyScales();
+}
+
 void MeasurementChart::clearPoints(int series) {
     series_.at(series)->removePoints();
     applyScales();
@@ -158,16 +163,18 @@ void MeasurementChart::setNumberSeparators(QChar decimal, QChar thousands) {
     scheduleRedraw();
 }
 
+const PointStore& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
+
 QString MeasurementChart::legendText(int series) const { return legendRows_.at(series)->text(); }
 
 Limits MeasurementChart::pointsExtent() const {
     // Series are sorted by X, so each one's extent is its first and last point.
     std::optional<Limits> extent;
     for (const LineSeries* series : series_) {
-        const QCPGraphDataContainer& points = *series->data();
-        if (points.isEmpty())
+        const PointStore& points = series->points();
+        if (points.empty())
             continue;
-        const Limits own{points.constBegin()->key, (points.constEnd() - 1)->key};
+        const Limits own{points.x(0), points.x(points.size() - 1)};
         extent = extent ? Limits{std::min(extent->minimum, own.minimum),
                                  std::max(extent->maximum, own.maximum)}
                         : own;

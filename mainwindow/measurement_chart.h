@@ -16,6 +16,7 @@
 class AxisLabels;
 class LastValueLegendItem;
 class LineSeries;
+class PointStore;
 
 // One chart of the window: a one-line title, a fixed value (left) axis, an
 // automatic X (bottom) axis spanning the points of all series, line series and
@@ -36,6 +37,9 @@ public:
     // goes after them. Constant time (amortised) at the end of the series.
     // Only marks the chart for redrawing.
     void appendPoint(int series, double x, double y);
+    // ys[i] at X = firstX + i, the same as appendPoint() one by one, marking
+    // the chart for redrawing once: for plotting a whole file.
+    void appendPoints(int series, double firstX, const std::vector<double>& ys);
 
     // Removes every point of the series; the axes are not touched. Only marks
     // the chart for redrawing.
@@ -54,6 +58,9 @@ public:
     // Separators for the axis labels and the legend ("#,##0.###"); the window
     // passes the user's, at start and whenever the system's locale changes.
     void setNumberSeparators(QChar decimal, QChar thousands);
+
+    // The series' points, in the order they are drawn.
+    const PointStore& points(int series) const;
 
     // The series' legend row: its last value and a blank, or empty.
     QString legendText(int series) const;

@@ -157,7 +157,9 @@ void TForm1::bindEvents() {
 void TForm1::run(Operation operation, bool tick) {
     try {
         operation(state_, *this);
+        loadProgress_.finish();
     } catch (const std::exception& failure) {
+        loadProgress_.finish();
         // A file of bad lines plays on behind the report without piling up
         // one report per line.
         if (tick && openReports_ > 0)
@@ -235,6 +237,7 @@ std::optional<std::string> TForm1::chooseFile() {
     if (OpenDialog1_->exec() != QDialog::Accepted)
         return std::nullopt;
     lastChoice_ = QFileInfo(OpenDialog1_->selectedFiles().value(0)).absoluteFilePath();
+    loadProgress_.restart();
     return QFile::encodeName(*lastChoice_).toStdString();
 }
 
@@ -251,6 +254,17 @@ void TForm1::appendPoint(Series series, double x, double y) {
         Chart1_->appendPoint(Series1_, x, y);
     else
         Chart2_->appendPoint(Series2_, x, y);
+}
+
+void TForm1::appendPoints(Series series, double firstX, const std::vector<double>& ys) {
+    if (series == Series::Series1)
+        Chart1_->appendPoints(Series1_, firstX, ys);
+    else
+        Chart2_->appendPoints(Series2_, firstX, ys);
+}
+
+bool TForm1::keepPlotting(std::size_t readingsPlotted) {
+    return loadProgress_.keepGoing(readingsPlotted);
 }
 
 void TForm1::clearPoints(Series series) {

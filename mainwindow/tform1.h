@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "mainwindow/load_progress.h"
 #include "mainwindow/regional_settings.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
@@ -45,6 +46,8 @@ public:
     void clearPoints(Series series) override;
     void setAxisMaximum(double value) override;
     void setAxisMinimum(double value) override;
+    void appendPoints(Series series, double firstX, const std::vector<double>& ys) override;
+    bool keepPlotting(std::size_t readingsPlotted) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +66,7 @@ private:
     RegionalSeparators separators_;
     int openReports_ = 0;  // shown or about to be
     std::optional<QString> lastChoice_;
+    LoadProgress loadProgress_{this};
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mainwindow/measurement_chart.h"
+#include "mainwindow/point_store.h"
 #include "measurement/failure.h"
 
 namespace {
@@ -23,8 +24,9 @@ struct VoltageChart {
     }
     Points points(int series) {
         Points stored;
-        for (const QCPGraphData& point : *chart.graph(series)->data())
-            stored.emplace_back(point.key, point.value);
+        const PointStore& store = chart.points(series);
+        for (std::size_t i = 0; i < store.size(); ++i)
+            stored.emplace_back(store.x(i), store.y(i));
         return stored;
     }
 };
@@ -34,6 +36,17 @@ TEST(ChartPoints, EqualXGoesAfterTheExistingPoints) {
     voltage.append(voltage.series1, {{2, 20}, {3, 30}, {2, 21}, {1, 10}, {1, 11}, {3, 31}, {2, 22}});
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {2, 22}, {3, 30}, {3, 31}}));
+}
+
+TEST(ChartPoints, BulkAppendPlacesPointsAsOneByOneWould) {
+    // The degree chart after "Reset": new samples from X = 1 among the old ones.
+    VoltageChart voltage;
+    voltage.append(voltage.series1, {{0, 10}, {1, 11}, {2, 12}});
+    voltage.chart.appendPoints(voltage.series1, 1, {21, 22, 23});
+    EXPECT_EQ(voltage.points(voltage.series1),
+              (Points{{0, 10}, {1, 11}, {1, 21}, {2, 12}, {2, 22}, {3, 23}}));
+    EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "23 ");
+    EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(0, 3));
 }
 
 TEST(ChartPoints, LegendRowShowsTheYOfTheHighestXOrNothing) {

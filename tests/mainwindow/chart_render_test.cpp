@@ -5,7 +5,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "mainwindow/measurement_chart.h"
 
@@ -83,6 +87,58 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     }
     EXPECT_GE(replots.count(), 1);
     EXPECT_LE(replots.count(), 3 * (elapsed.elapsed() / 16 + 1));
+}
+
+TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingElse) {
+    // As drawing every point would: in each pixel column the span of the
+    // points drawn there, and the lines joining them to the neighbouring
+    // columns, within a pixel.
+    struct Case {
+        const char* name;
+        int count;
+    };
+    const Case cases[] = {{"hundreds of points a column", 100'000}, {"a few points a column", 1'200}};
+    for (const Case& c : cases) {
+        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+        const int red = chart.addSeries("Series1", Qt::red);
+        chart.resize(521, 250);
+        std::vector<double> ys(c.count);
+        for (int i = 0; i < c.count; ++i)
+            ys[i] = 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
+        chart.appendPoints(red, 0, ys);
+        chart.show();
+        chart.redrawNow();
+        const QImage image = chart.grab().toImage();
+
+        struct Rows {
+            int top;
+            int bottom;
+        };
+        std::map<int, Rows> spans;  // by column
+        for (int i = 0; i < c.count; ++i) {
+            // The raster draws a point at the pixel its coordinates truncate to.
+            const int column = int(std::floor(chart.xAxis->coordToPixel(i)));
+            const int row = int(std::floor(chart.yAxis->coordToPixel(ys[i])));
+            Rows& span = spans.try_emplace(column, Rows{row, row}).first->second;
+            span = {std::min(span.top, row), std::max(span.bottom, row)};
+        }
+        const QRect area = chart.axisRect()->rect();
+        int missing = 0;
+        int stray = 0;
+        for (int x = area.left() + 1; x <= area.right(); ++x) {  // the frame covers the first
+            if (const auto own = spans.find(x); own != spans.end())
+                for (int y = own->second.top + 1; y < own->second.bottom; ++y)
+                    missing += !isColour(image, x, y, Qt::red);
+            Rows near{area.bottom() + 2, area.top() - 2};
+            for (int neighbour = x - 1; neighbour <= x + 1; ++neighbour)
+                if (const auto span = spans.find(neighbour); span != spans.end())
+                    near = {std::min(near.top, span->second.top), std::max(near.bottom, span->second.bottom)};
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                stray += isColour(image, x, y, Qt::red) && (y < near.top - 1 || y > near.bottom + 1);
+        }
+        EXPECT_EQ(missing, 0) << c.name;
+        EXPECT_EQ(stray, 0) << c.name;
+    }
 }
 
 }  // namespace

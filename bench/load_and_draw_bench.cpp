@@ -1,0 +1,99 @@
+// A whole file loaded with "don't simulate" through the real window, and
+// playback ticks, on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include "mainwindow/measurement_chart.h"
+#include "mainwindow/tform1.h"
+#include "offscreen_application.h"
+#include "process_figures.h"
+#include "sample_files.h"
+
+namespace {
+
+// The window with the file dialog answered at once with a fixed file.
+class AnsweredForm : public TForm1 {
+public:
+    explicit AnsweredForm(std::string file) : file_(std::move(file)) {}
+    std::optional<std::string> chooseFile() override { return file_; }
+    void answerWith(std::string file) { file_ = std::move(file); }
+
+private:
+    std::string file_;
+};
+
+template <typename T>
+T* find(QWidget& window, const char* name) {
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+void BM_LoadAndDraw(benchmark::State& state) {
+    ensureOffscreenApplication();
+    const auto readings = static_cast<std::size_t>(state.range(0));
+    const std::string path = sampleFileWith(readings);
+    std::int64_t peakGrowth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<AnsweredForm>(path);
+        form->show();
+        find<QCheckBox>(*form, "CheckBox1")->click();
+        QCoreApplication::processEvents();
+        const std::int64_t before = residentBytes();
+        state.ResumeTiming();
+
+        find<QPushButton>(*form, "Button1")->click();
+        find<MeasurementChart>(*form, "Chart1")->redrawNow();
+        find<MeasurementChart>(*form, "Chart2")->redrawNow();
+
+        state.PauseTiming();
+        peakGrowth = std::max(peakGrowth, peakResidentBytes() - before);
+        form.reset();
+        state.ResumeTiming();
+    }
+    // ru_maxrss only grows, so run sizes in ascending order for a fair figure.
+    state.counters["peak_bytes_per_reading"] =
+        static_cast<double>(peakGrowth) / static_cast<double>(readings);
+    state.counters["readings_per_second"] = benchmark::Counter(
+        static_cast<double>(readings * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadAndDraw)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// Playback at the 1 ms tick on charts that already hold 10^6 points, redraws
+// included, measured over one second of the real timer per iteration.
+void BM_PlaybackTick(benchmark::State& state) {
+    ensureOffscreenApplication();
+    AnsweredForm form(sampleFileWith(1'000'000));
+    form.show();
+    auto* dontSimulate = find<QCheckBox>(form, "CheckBox1");
+    dontSimulate->click();
+    find<QPushButton>(form, "Button1")->click();  // 10^6 points on both charts
+    dontSimulate->click();
+    form.answerWith(sampleFileWith(10'000'000));
+    find<QPushButton>(form, "Button1")->click();  // header only: ready to play
+    find<QPushButton>(form, "Button2")->click();
+
+    std::int64_t ticks = 0;
+    QObject::connect(find<QTimer>(form, "Timer1"), &QTimer::timeout, [&ticks] { ++ticks; });
+    double seconds = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        seconds += 1.0;
+    }
+    state.counters["readings_per_second"] = static_cast<double>(ticks) / seconds;
+    state.counters["cpu_share_of_one_core"] = (processCpuSeconds() - cpuBefore) / seconds;
+}
+BENCHMARK(BM_PlaybackTick)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,5 @@
+#pragma once
+
+// The QApplication the window benchmarks need, created on first use on Qt's
+// offscreen platform and kept for the whole run.
+void ensureOffscreenApplication();

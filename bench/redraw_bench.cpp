@@ -1,0 +1,92 @@
+// Redrawing a chart that holds a whole large file: Chart1 at its designed size
+// with n points in Series1, drawn in full view (/0) or zoomed into the middle
+// 1% of the X range (/1).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <malloc.h>
+
+#include "mainwindow/measurement_chart.h"
+#include "offscreen_application.h"
+
+namespace {
+
+// Bytes the allocator has handed out and not had back; unlike the resident
+// memory, not lowered by reusing what an earlier benchmark freed.
+double allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// A slow wave with noise, as a device records it, appended in the window's
+// batches.
+void fill(MeasurementChart& chart, int series, std::int64_t count) {
+    constexpr std::int64_t batch = 1 << 14;
+    std::vector<double> ys;
+    ys.reserve(batch);
+    std::uint32_t noise = 1;
+    for (std::int64_t first = 0; first < count; first += batch) {
+        ys.clear();
+        for (std::int64_t i = first; i < std::min(count, first + batch); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            ys.push_back(2.5 + 1.5 * std::sin(double(i) * 12.0 / double(count)) +
+                         0.6 * (double(noise >> 8) / double(1 << 24) - 0.5));
+        }
+        chart.appendPoints(series, double(first), ys);
+    }
+}
+
+void drag(MeasurementChart& chart, QPointF from, QPointF to) {
+    const auto send = [&chart](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    chart.redrawNow();
+}
+
+// Zooms into the middle tenth of the X range, keeping the value axis.
+void zoomIntoMiddleTenth(MeasurementChart& chart) {
+    const QRectF area = chart.axisRect()->rect();
+    drag(chart, {area.left() + 0.45 * area.width(), area.top() + 1.0},
+         {area.left() + 0.55 * area.width(), area.bottom() - 1.0});
+}
+
+// bytes_per_point: the memory the filled chart holds, per point.
+void BM_Redraw(benchmark::State& state) {
+    ensureOffscreenApplication();
+    const std::int64_t count = state.range(0);
+    const double before = allocatedBytes();
+    MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+    const int series1 = chart.addSeries("Series1", Qt::red);
+    chart.addSeries("Series3", Qt::blue);
+    chart.resize(521, 250);
+    fill(chart, series1, count);
+    state.counters["bytes_per_point"] = (allocatedBytes() - before) / double(count);
+    chart.show();
+    chart.redrawNow();
+    if (state.range(1) != 0) {
+        zoomIntoMiddleTenth(chart);
+        zoomIntoMiddleTenth(chart);
+    }
+    for (auto _ : state)
+        chart.redrawNow();  // a whole replot into the chart's off-screen buffer
+}
+BENCHMARK(BM_Redraw)
+    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+// Filling takes seconds at this size: a few redraws are enough.
+BENCHMARK(BM_Redraw)
+    ->ArgsProduct({{100'000'000}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

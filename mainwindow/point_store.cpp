@@ -1,0 +1,150 @@
+#include "mainwindow/point_store.h"
+
+#include <algorithm>
+
+namespace {
+
+PointStore::YLimits widened(PointStore::YLimits limits, double y) {
+    return {std::min(limits.lowest, y), std::max(limits.highest, y)};
+}
+
+}  // namespace
+
+void PointStore::insert(double x, double y) {
+    if (size_ == 0 || x >= this->x(size_ - 1)) {
+        pushBack(x, y);
+        return;
+    }
+    insertRun(x, std::span<const double>(&y, 1));
+}
+
+void PointStore::insertRun(double firstX, std::span<const double> ys) {
+    if (ys.empty())
+        return;
+    if (size_ == 0 || firstX >= x(size_ - 1)) {
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            pushBack(firstX + double(i), ys[i]);
+        return;
+    }
+    // Merged in place from the back: a stored point moves up by the number of
+    // new points that go before it, and equal X keeps the stored point first.
+    keepX();
+    std::size_t stored = size_;
+    grow(ys.size());
+    std::size_t to = size_;
+    for (std::size_t fresh = ys.size(); fresh > 0;) {
+        const double freshX = firstX + double(fresh - 1);
+        --to;
+        double& toX = xs_[to >> chunkBits][to & chunkMask];
+        double& toY = ys_[to >> chunkBits][to & chunkMask];
+        if (stored > 0 && x(stored - 1) > freshX) {
+            --stored;
+            toX = x(stored);
+            toY = y(stored);
+        } else {
+            --fresh;
+            toX = freshX;
+            toY = ys[fresh];
+        }
+    }
+    summariseFrom(to);  // below `to` nothing moved
+}
+
+void PointStore::pushBack(double x, double y) {
+    if (size_ == 0)
+        firstX_ = x;
+    else if (!keepsX_ && x != firstX_ + double(size_))
+        keepX();
+    grow(1);
+    const std::size_t index = size_ - 1;
+    ys_.back()[index & chunkMask] = y;
+    if (keepsX_)
+        xs_.back()[index & chunkMask] = x;
+    if (index % blockSize == 0)
+        blocks_.push_back({y, y});
+    else
+        blocks_.back() = widened(blocks_.back(), y);
+}
+
+void PointStore::keepX() {
+    if (keepsX_)
+        return;
+    for (std::size_t chunk = 0; chunk < ys_.size(); ++chunk) {
+        xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+        const std::size_t first = chunk << chunkBits;
+        const std::size_t count = std::min(chunkSize, size_ - first);
+        for (std::size_t i = 0; i < count; ++i)
+            xs_.back()[i] = firstX_ + double(first + i);
+    }
+    keepsX_ = true;
+}
+
+void PointStore::grow(std::size_t count) {
+    size_ += count;
+    while (ys_.size() << chunkBits < size_) {
+        ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+        if (keepsX_)
+            xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+    }
+}
+
+void PointStore::summariseFrom(std::size_t index) {
+    blocks_.resize((size_ + blockSize - 1) / blockSize);
+    for (std::size_t block = index / blockSize; block < blocks_.size(); ++block) {
+        const std::size_t begin = block * blockSize;
+        blocks_[block] = scan(begin, std::min(begin + blockSize, size_));
+    }
+}
+
+PointStore::YLimits PointStore::scan(std::size_t begin, std::size_t end) const {
+    YLimits limits{y(begin), y(begin)};
+    for (std::size_t i = begin + 1; i < end; ++i)
+        limits = widened(limits, y(i));
+    return limits;
+}
+
+std::size_t PointStore::lowerBound(double x) const {
+    std::size_t low = 0;
+    std::size_t high = size_;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (this->x(middle) < x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+std::size_t PointStore::upperBound(double x) const {
+    std::size_t low = 0;
+    std::size_t high = size_;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (this->x(middle) <= x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) const {
+    const std::size_t firstWhole = (begin + blockSize - 1) / blockSize;
+    const std::size_t endWhole = end / blockSize;
+    if (firstWhole >= endWhole)
+        return scan(begin, end);
+    YLimits limits = blocks_[firstWhole];
+    for (std::size_t block = firstWhole + 1; block < endWhole; ++block)
+        limits = {std::min(limits.lowest, blocks_[block].lowest),
+                  std::max(limits.highest, blocks_[block].highest)};
+    if (begin < firstWhole * blockSize) {
+        const YLimits head = scan(begin, firstWhole * blockSize);
+        limits = widened(widened(limits, head.lowest), head.highest);
+    }
+    if (endWhole * blockSize < end) {
+        const YLimits tail = scan(endWhole * blockSize, end);
+        limits = widened(widened(limits, tail.lowest), tail.highest);
+    }
+    return limits;
+}
