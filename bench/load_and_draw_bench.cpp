@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "mainwindow/measurement_chart.h"
+#include "mainwindow/point_store.h"
 #include "mainwindow/tform1.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
@@ -79,10 +81,12 @@ void BM_PlaybackTick(benchmark::State& state) {
     dontSimulate->click();
     form.answerWith(sampleFileWith(10'000'000));
     find<QPushButton>(form, "Button1")->click();  // header only: ready to play
+    // The voltage page is shown, as when the operator watches playback.
+    find<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
     find<QPushButton>(form, "Button2")->click();
 
-    std::int64_t ticks = 0;
-    QObject::connect(find<QTimer>(form, "Timer1"), &QTimer::timeout, [&ticks] { ++ticks; });
+    const PointStore& voltages = find<MeasurementChart>(form, "Chart1")->points(0);
+    const std::size_t pointsBefore = voltages.size();
     double seconds = 0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
@@ -91,7 +95,8 @@ void BM_PlaybackTick(benchmark::State& state) {
         loop.exec();
         seconds += 1.0;
     }
-    state.counters["readings_per_second"] = static_cast<double>(ticks) / seconds;
+    state.counters["readings_per_second"] =
+        static_cast<double>(voltages.size() - pointsBefore) / seconds;
     state.counters["cpu_share_of_one_core"] = (processCpuSeconds() - cpuBefore) / seconds;
 }
 BENCHMARK(BM_PlaybackTick)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -21,7 +21,11 @@ void PointStore::insert(double x, double y) {
 void PointStore::insertRun(double firstX, std::span<const double> ys) {
     if (ys.empty())
         return;
-    if (size_ == 0 || firstX >= x(size_ - 1)) {
+    if (size_ == 0 || (!keepsX_ && firstX == firstX_ + double(size_))) {
+        appendContinuingRun(firstX, ys);
+        return;
+    }
+    if (firstX >= x(size_ - 1)) {
         for (std::size_t i = 0; i < ys.size(); ++i)
             pushBack(firstX + double(i), ys[i]);
         return;
@@ -48,6 +52,22 @@ void PointStore::insertRun(double firstX, std::span<const double> ys) {
         }
     }
     summariseFrom(to);  // below `to` nothing moved
+}
+
+void PointStore::appendContinuingRun(double firstX, std::span<const double> ys) {
+    if (size_ == 0)
+        firstX_ = firstX;
+    std::size_t index = size_;
+    grow(ys.size());
+    // Whole files arrive this way: copied chunk piece by chunk piece.
+    for (std::size_t done = 0; done < ys.size();) {
+        const std::size_t offset = index & chunkMask;
+        const std::size_t count = std::min(chunkSize - offset, ys.size() - done);
+        std::copy_n(ys.data() + done, count, ys_[index >> chunkBits].get() + offset);
+        done += count;
+        index += count;
+    }
+    summariseFrom(size_ - ys.size());
 }
 
 void PointStore::pushBack(double x, double y) {

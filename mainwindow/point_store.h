@@ -52,6 +52,9 @@ private:
 
     using Chunk = std::unique_ptr<double[]>;
 
+    // ys at firstX, firstX + 1, ... where X runs on by 1 from the last point,
+    // or into an empty store.
+    void appendContinuingRun(double firstX, std::span<const double> ys);
     void pushBack(double x, double y);
     void keepX();
     // Room for `count` points; their values are left to the caller.

@@ -151,7 +151,7 @@ void TForm1::bindEvents() {
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
     // Only the user's clicks toggle the box; the program never sets it.
     connect(CheckBox1_, &QCheckBox::clicked, this, [this] { run(measurement::CheckBox1Click); });
-    connect(Timer1_, &QTimer::timeout, this, [this] { run(measurement::Timer1Timer, true); });
+    connect(Timer1_, &QTimer::timeout, this, &TForm1::deliverDueTicks);
 }
 
 void TForm1::run(Operation operation, bool tick) {
@@ -176,6 +176,19 @@ void TForm1::run(Operation operation, bool tick) {
         else
             report();
     }
+}
+
+// The system delivers a 1 ms timer late now and then (while a chart redraws,
+// say); the ticks it missed are caught up, a few at a time, so that playback
+// keeps its pace of one reading per millisecond.
+void TForm1::deliverDueTicks() {
+    constexpr qint64 mostAtOnce = 4;
+    const qint64 due = playbackClock_.elapsed() / Timer1_->interval();
+    ticksDelivered_ = std::max(ticksDelivered_, due - mostAtOnce);
+    do {
+        ++ticksDelivered_;
+        run(measurement::Timer1Timer, true);
+    } while (ticksDelivered_ < due && Timer1_->isActive());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -222,6 +235,8 @@ void TForm1::setTimerRunning(bool running) {
     }
     if (Timer1_->isActive())
         return;
+    playbackClock_.start();
+    ticksDelivered_ = 0;
     Timer1_->start();
     if (!Timer1_->isActive())
         throw measurement::Failure("Not enough timers available");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "mainwindow/load_progress.h"
@@ -60,6 +61,7 @@ private:
     void bindEvents();
     void readNumberSeparators();
     void run(Operation operation, bool tick = false);
+    void deliverDueTicks();
     QLineEdit* edit(EditBox box) const;
 
     measurement::MeasurementState state_;
@@ -67,6 +69,8 @@ private:
     int openReports_ = 0;  // shown or about to be
     std::optional<QString> lastChoice_;
     LoadProgress loadProgress_{this};
+    QElapsedTimer playbackClock_;  // since Timer1 last started
+    qint64 ticksDelivered_ = 0;
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;
