@@ -1,6 +1,7 @@
 #include "mainwindow/point_store.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -123,30 +124,26 @@ PointStore::YLimits PointStore::scan(std::size_t begin, std::size_t end) const {
     return limits;
 }
 
-std::size_t PointStore::lowerBound(double x) const {
+std::size_t PointStore::firstIndexWhere(const std::function<bool(double)>& isPast) const {
+    // The points are in ascending X, so isPast holds from some index on.
     std::size_t low = 0;
     std::size_t high = size_;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (this->x(middle) < x)
-            low = middle + 1;
-        else
+        if (isPast(x(middle)))
             high = middle;
+        else
+            low = middle + 1;
     }
     return low;
 }
 
+std::size_t PointStore::lowerBound(double x) const {
+    return firstIndexWhere([x](double pointX) { return pointX >= x; });
+}
+
 std::size_t PointStore::upperBound(double x) const {
-    std::size_t low = 0;
-    std::size_t high = size_;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (this->x(middle) <= x)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return firstIndexWhere([x](double pointX) { return pointX > x; });
 }
 
 PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     void grow(std::size_t count);
     void summariseFrom(std::size_t index);
     YLimits scan(std::size_t begin, std::size_t end) const;
+    // The first index whose X makes isPast true; size() when none does.
+    std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
 
     std::vector<Chunk> ys_;
     std::vector<Chunk> xs_;  // as many chunks as ys_ while keepsX_, none before
