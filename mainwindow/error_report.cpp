@@ -1,5 +1,7 @@
 #include "mainwindow/error_report.h"
 
+#include "mainwindow/display_text.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -23,9 +25,8 @@ void showMessageBox(const QString& caption, const QString& text) {
 }  // namespace
 
 QString errorReportText(std::string_view message) {
-    // Messages may quote a line of a sample file: single-byte text, one
-    // character per byte.
-    QString text = QString::fromLatin1(message.data(), qsizetype(message.size()));
+    // Messages may quote a line of a sample file of any length.
+    QString text = displayText(message);
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         text += QLatin1Char('.');
     return text;

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "mainwindow/display_text.h"
 #include "mainwindow/error_report.h"
 #include "mainwindow/measurement_chart.h"
 #include "measurement/failure.h"
@@ -213,10 +214,21 @@ void TForm1::readNumberSeparators() {
 QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
 
 // Box texts are single-byte text like the sample files' lines: one character per byte.
-std::string TForm1::editText(EditBox box) const { return edit(box)->text().toLatin1().toStdString(); }
+// A header line too long to show whole is kept here; the box shows its start
+// and end. As long as the user leaves the box alone, its text is the line.
+std::string TForm1::editText(EditBox box) const {
+    const EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
+    const QString shown = edit(box)->text();
+    if (shown == content.shown)
+        return content.whole;
+    return shown.toLatin1().toStdString();
+}
 
 void TForm1::setEditText(EditBox box, const std::string& text) {
-    edit(box)->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
+    content.whole = text;
+    content.shown = displayText(text);
+    edit(box)->setText(content.shown);
 }
 
 bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }

@@ -69,6 +69,11 @@ private:
     int openReports_ = 0;  // shown or about to be
     std::optional<QString> lastChoice_;
     LoadProgress loadProgress_{this};
+    struct EditContent {
+        std::string whole;  // the text last written by the operations
+        QString shown;      // what the box showed of it
+    };
+    EditContent editContents_[2];
     QElapsedTimer playbackClock_;  // since Timer1 last started
     qint64 ticksDelivered_ = 0;
 

@@ -59,3 +59,31 @@ TEST_F(WindowLoad, TypedNameOfAMissingFileIsReturnedAndReportedNotFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowLoad, HugeHeaderLineIsShownShortenedButConvertedWhole) {
+    // 0.000...05, two million digits long: zero once converted, but not a number
+    // at all if the shortened text shown in the box were converted instead.
+    const std::string line = "0" + std::string(1, form->decimalSeparator()) +
+                             std::string(2'000'000, '0') + "5";
+    loadThroughDialog(writeFile("huge.txt", line + "\n1\n"));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), 1000);
+    EXPECT_EQ(child<MeasurementChart>("Chart1")->valueMinimum(), 0.0);
+    EXPECT_EQ(child<MeasurementChart>("Chart1")->valueMaximum(), 1.0);
+}
+
+TEST_F(WindowLoad, HugeBadReadingIsReportedWithItsStartAndEnd) {
+    const std::string reading = "7" + std::string(500'000, ' ') + "x";
+    click("CheckBox1");
+    loadThroughDialog(writeFile("bad.txt", header() + reading + "\n"));
+    ASSERT_EQ(reports.size(), 1u);
+    const QString& text = reports[0].text;
+    EXPECT_LE(text.size(), 1001);
+    EXPECT_TRUE(text.startsWith("'7   ")) << text.left(20).toStdString();
+    EXPECT_TRUE(text.endsWith("x' is not a valid integer value.")) << text.right(40).toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026)));
+}
+
+}  // namespace
