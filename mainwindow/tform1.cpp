@@ -166,7 +166,9 @@ void TForm1::run(Operation operation, bool tick) {
         if (tick && openReports_ > 0)
             return;
         ++openReports_;
-        const auto report = [this, message = std::string(failure.what())] {
+        // A quoted line may hold NUL bytes, where what() would cut it short.
+        const auto* ours = dynamic_cast<const measurement::Failure*>(&failure);
+        const auto report = [this, message = ours ? ours->message() : std::string(failure.what())] {
             showErrorReport(message);
             --openReports_;
         };
