@@ -1,7 +1,7 @@
 #include "mainwindow/tform1.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 #include <utility>
 
 #include <QCheckBox>
@@ -57,14 +57,6 @@ QLabel* placeLabel(QWidget* parent, const char* name, QPoint position, const QSt
     return label;
 }
 
-QLineEdit* placeEdit(QWidget* parent, const char* name, QRect geometry) {
-    auto* edit = place<QLineEdit>(parent, name, geometry);
-    // The header values are converted from the boxes' text, so a long header
-    // line must reach them whole.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    return edit;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -96,8 +88,8 @@ void TForm1::buildDesign() {
     Button1_ = place<QPushButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
     Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
     Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
-    Edit1_ = placeEdit(GroupBox1_, "Edit1", {8, 40, 65, 21});
-    Edit2_ = placeEdit(GroupBox1_, "Edit2", {8, 88, 65, 21});
+    Edit1_ = place<QLineEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
+    Edit2_ = place<QLineEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
     Chart1_ = place<MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
                                       QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
@@ -156,29 +148,35 @@ void TForm1::bindEvents() {
 }
 
 void TForm1::run(Operation operation, bool tick) {
+    std::optional<std::string> failure;
     try {
         operation(state_, *this);
-        loadProgress_.finish();
-    } catch (const std::exception& failure) {
-        loadProgress_.finish();
-        // A file of bad lines plays on behind the report without piling up
-        // one report per line.
-        if (tick && openReports_ > 0)
-            return;
-        ++openReports_;
-        // A quoted line may hold NUL bytes, where what() would cut it short.
-        const auto* ours = dynamic_cast<const measurement::Failure*>(&failure);
-        const auto report = [this, message = ours ? ours->message() : std::string(failure.what())] {
-            showErrorReport(message);
-            --openReports_;
-        };
-        // Qt does not fire a timer again while its own handler runs, so a
-        // tick's report waits until the tick has returned.
-        if (tick)
-            QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
-        else
-            report();
+    } catch (const measurement::Failure& ours) {
+        failure = ours.message();  // what() would end at a NUL in a quoted line
+    } catch (const std::exception& other) {
+        failure = other.what();
     }
+    loadProgress_.finish();
+    if (failure)
+        report(*failure, tick);
+}
+
+void TForm1::report(const std::string& message, bool tick) {
+    // A file of bad lines plays on behind the report without piling up one
+    // report per line.
+    if (tick && openReports_ > 0)
+        return;
+    ++openReports_;
+    const auto show = [this, message] {
+        showErrorReport(message);
+        --openReports_;
+    };
+    // Qt does not fire a timer again while its own handler runs, so a tick's
+    // report waits until the tick has returned.
+    if (tick)
+        QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 // The system delivers a 1 ms timer late now and then (while a chart redraws,

@@ -60,7 +60,9 @@ private:
     void buildDesign();
     void bindEvents();
     void readNumberSeparators();
+    // Runs the operation and reports its failure, if any.
     void run(Operation operation, bool tick = false);
+    void report(const std::string& message, bool tick);
     void deliverDueTicks();
     QLineEdit* edit(EditBox box) const;
 

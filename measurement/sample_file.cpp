@@ -8,15 +8,12 @@
 namespace measurement {
 namespace {
 
-constexpr char lineFeed = '\n';
-constexpr char carriageReturn = '\r';
-
 // Every CR is dropped: one before LF belongs to the terminator, and a lone one
 // is removed from the text. So a CR split from its LF by a buffer boundary
 // needs no special care.
 void appendWithoutCarriageReturns(std::string& text, const char* begin, const char* end)
 {
-    while (const void* found = std::memchr(begin, carriageReturn, end - begin)) {
+    while (const void* found = std::memchr(begin, SampleFile::carriageReturn, end - begin)) {
         const char* cr = static_cast<const char*>(found);
         text.append(begin, cr);
         begin = cr + 1;
@@ -54,7 +51,7 @@ void SampleFile::open(const std::string& name)
     file_.reset();
     position_ = 0;
     length_ = 0;
-    // Allocated once and kept: a reader lives as long as the program.
+    // Kept across reopening; a moved-from reader has none.
     if (buffer_.empty())
         buffer_.resize(bufferSize);
     file_ = std::make_unique<PlatformFile>(name);

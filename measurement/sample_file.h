@@ -20,6 +20,11 @@ class PlatformFile;
 // "File access denied", "I/O error <n>").
 class SampleFile {
 public:
+    // The bytes the line and end rules look at.
+    static constexpr char lineFeed = '\n';
+    static constexpr char carriageReturn = '\r';
+    static constexpr char ctrlZ = 26;
+
     // Bytes fetched from the file per system call.
     static constexpr std::size_t bufferSize = 256 * 1024;
 
@@ -53,9 +58,9 @@ public:
         const char* end = buffer_.data() + length_;
         if (begin != end && *begin != ctrlZ) {
             const char* p = begin;
-            while (p != end && *p != '\n' && *p != '\r')
+            while (p != end && *p != lineFeed && *p != carriageReturn)
                 ++p;
-            if (p != end && *p == '\n') {
+            if (p != end && *p == lineFeed) {
                 line = std::string_view(begin, static_cast<std::size_t>(p - begin));
                 position_ += line.size() + 1;
                 return true;
@@ -74,7 +79,6 @@ public:
     bool isOpen() const;
 
 private:
-    static constexpr char ctrlZ = 26;
 
     // nextLine for a line that spans buffers, holds a CR, or is not there.
     bool nextLineSlowly(std::string_view& line);

@@ -48,19 +48,13 @@ protected:
     RecordingView view;
 };
 
-// Runs with the temporary folder as the current directory, where "datsim.txt"
+// Runs with a temporary folder as the current directory, where "datsim.txt"
 // is looked up.
 class Playback : public Operations {
 protected:
-    Playback() : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.path());
-    }
-    ~Playback() override { std::filesystem::current_path(previous_); }
-
     void tick() { Timer1Timer(state, view); }
 
-private:
-    std::filesystem::path previous_;
+    CurrentTempFolder current;
 };
 
 }  // namespace
@@ -281,7 +275,7 @@ TEST_F(Operations, FormCloseClosesAnOpenFileAndEndsTheApplication) {
 }
 
 TEST_F(Playback, SimulasiOpensTheDefaultFileAndPlaysOneReadingPerTick) {
-    folder.write("datsim.txt", "0\n5\n0\n255\n");
+    current.write("datsim.txt", "0\n5\n0\n255\n");
     Button2Click(state, view);
     EXPECT_TRUE(state.FileOpen);
     EXPECT_TRUE(view.timerRunning);
@@ -308,7 +302,7 @@ TEST_F(Playback, SimulasiWithoutTheDefaultFileStaysIdle) {
 }
 
 TEST_F(Playback, ExtraEmptyLineEndsPlaybackWithAFailure) {
-    folder.write("datsim.txt", "0\n5\n7\n\n");
+    current.write("datsim.txt", "0\n5\n7\n\n");
     Button2Click(state, view);
     tick();
     EXPECT_TRUE(view.timerRunning);
@@ -319,7 +313,7 @@ TEST_F(Playback, ExtraEmptyLineEndsPlaybackWithAFailure) {
 }
 
 TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
-    folder.write("datsim.txt", "0\n5\n1\n1x\n2\n");
+    current.write("datsim.txt", "0\n5\n1\n1x\n2\n");
     Button2Click(state, view);
     tick();
     expectFailure([&] { tick(); }, "'1x' is not a valid integer value");
@@ -330,7 +324,7 @@ TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
 }
 
 TEST_F(Playback, StopThenSimulasiContinuesWithTheNextLine) {
-    folder.write("datsim.txt", "0\n5\n1\n2\n3\n");
+    current.write("datsim.txt", "0\n5\n1\n2\n3\n");
     Button2Click(state, view);
     tick();
     Button3Click(state, view);
@@ -342,7 +336,7 @@ TEST_F(Playback, StopThenSimulasiContinuesWithTheNextLine) {
 }
 
 TEST_F(Playback, ResetClearsBothCurvesAndRestartsNumberingAtOne) {
-    folder.write("datsim.txt", "0\n5\n1\n2\n3\n");
+    current.write("datsim.txt", "0\n5\n1\n2\n3\n");
     Button2Click(state, view);
     tick();
     tick();
@@ -360,7 +354,7 @@ TEST_F(Playback, ResetClearsBothCurvesAndRestartsNumberingAtOne) {
 }
 
 TEST_F(Playback, PlayingAFileLoadedToItsEndFailsOnceThenUsesTheDefaultFile) {
-    folder.write("datsim.txt", "0\n5\n9\n");
+    current.write("datsim.txt", "0\n5\n9\n");
     load(folder.write("a.txt", "0\n5\n1\n"), true);
     view.checked = false;
     CheckBox1Click(state, view);
@@ -375,7 +369,7 @@ TEST_F(Playback, PlayingAFileLoadedToItsEndFailsOnceThenUsesTheDefaultFile) {
 }
 
 TEST_F(Playback, TicksDuringTheFileDialogAreSeenByLoad) {
-    folder.write("datsim.txt", "0\n5\n1\n");
+    current.write("datsim.txt", "0\n5\n1\n");
     Button2Click(state, view);
     view.whileDialogIsUp = [&] { tick(); };  // playback reaches its end meanwhile
     load(folder.write("a.txt", "2\n1\n"), false);

@@ -1,7 +1,6 @@
 #include "measurement/sample_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "measurement/failure.h"
+#include "temp_folder.h"
 
 namespace measurement {
 namespace {
@@ -24,25 +24,7 @@ constexpr std::size_t chunk = SampleFile::bufferSize;
 // so fixtures are named relatively, as the program names "datsim.txt".
 class SampleFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "sample_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
-    static void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
 
     // Reads the way the operations do: a line while the data lasts.
     static Lines readAll(SampleFile& file)
@@ -68,8 +50,7 @@ protected:
         return lines;
     }
 
-    fs::path folder_;
-    fs::path previous_;
+    CurrentTempFolder folder_;
 };
 
 TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)

@@ -32,3 +32,12 @@ std::string TempFolder::write(const std::string& name, std::string_view bytes) c
         throw std::runtime_error("cannot write " + file.string());
     return file.string();
 }
+
+CurrentTempFolder::CurrentTempFolder() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
+}
+
+CurrentTempFolder::~CurrentTempFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}

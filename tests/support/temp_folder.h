@@ -21,3 +21,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A TempFolder that is the current directory while it exists, so that files
+// can be named relatively, as the program names "datsim.txt".
+class CurrentTempFolder : public TempFolder {
+public:
+    CurrentTempFolder();
+    ~CurrentTempFolder();
+
+private:
+    std::filesystem::path previous_;
+};
