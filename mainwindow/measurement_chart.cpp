@@ -43,6 +43,7 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum,
     setBackground(palette().window());
     setAutoAddPlottableToLegend(false);
     layOut(title);
+    setAccessibleName(title);
     styleAxes();
 
     redrawTimer_.setSingleShot(true);
@@ -128,6 +129,13 @@ void MeasurementChart::appendPoint(int series, double x, double y) {
 
 void MeasurementChart::appendPoints(int series, double firstX, const std::vector<double>& ys) {
     series_.at(series)->insertPoints(firstX, ys);
+    applyScales();
+}
+
+void MeasurementChart::appendTabulatedPoints(int series, double firstX,
+                                             const std::array<double, 256>& yOfLowByte,
+                                             std::span<const std::uint8_t> lowBytes) {
+    series_.at(series)->insertTabulatedPoints(firstX, yOfLowByte, lowBytes);
     applyScales();
 }
 

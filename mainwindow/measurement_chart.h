@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <QColor>
@@ -40,6 +43,10 @@ public:
     // ys[i] at X = firstX + i, the same as appendPoint() one by one, marking
     // the chart for redrawing once: for plotting a whole file.
     void appendPoints(int series, double firstX, const std::vector<double>& ys);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoints();
+    // a byte a point is kept where X runs on from the series' last point.
+    void appendTabulatedPoints(int series, double firstX, const std::array<double, 256>& yOfLowByte,
+                               std::span<const std::uint8_t> lowBytes);
 
     // Removes every point of the series; the axes are not touched. Only marks
     // the chart for redrawing.

@@ -1,13 +1,19 @@
 #include "mainwindow/point_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
+#include <numeric>
 
 namespace {
 
 PointStore::YLimits widened(PointStore::YLimits limits, double y) {
     return {std::min(limits.lowest, y), std::max(limits.highest, y)};
 }
+
+// Codes stand for values bit for bit, so that 0.0 and -0.0 stay apart.
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 }  // namespace
 
@@ -22,17 +28,14 @@ void PointStore::insert(double x, double y) {
 void PointStore::insertRun(double firstX, std::span<const double> ys) {
     if (ys.empty())
         return;
-    if (size_ == 0 || (!keepsX_ && firstX == firstX_ + double(size_))) {
-        appendContinuingRun(firstX, ys);
-        return;
-    }
-    if (firstX >= x(size_ - 1)) {
+    if (size_ == 0 || firstX >= x(size_ - 1)) {
         for (std::size_t i = 0; i < ys.size(); ++i)
             pushBack(firstX + double(i), ys[i]);
         return;
     }
     // Merged in place from the back: a stored point moves up by the number of
     // new points that go before it, and equal X keeps the stored point first.
+    decodeAll();
     keepX();
     std::size_t stored = size_;
     grow(ys.size());
@@ -55,20 +58,44 @@ void PointStore::insertRun(double firstX, std::span<const double> ys) {
     summariseFrom(to);  // below `to` nothing moved
 }
 
-void PointStore::appendContinuingRun(double firstX, std::span<const double> ys) {
+void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
+                                    std::span<const std::uint8_t> lowBytes) {
+    if (lowBytes.empty())
+        return;
+    std::array<std::uint8_t, 256> codes{};
+    if (!continuesRun(firstX) || !coded_ || !codesFor(yOfLowByte, lowBytes, codes)) {
+        std::vector<double> ys(lowBytes.size());
+        std::ranges::transform(lowBytes, ys.begin(), [&yOfLowByte](std::uint8_t lowByte) {
+            return yOfLowByte[lowByte];
+        });
+        insertRun(firstX, ys);
+        return;
+    }
     if (size_ == 0)
         firstX_ = firstX;
-    std::size_t index = size_;
-    grow(ys.size());
+    std::array<std::uint8_t, 256> sameCode;
+    std::iota(sameCode.begin(), sameCode.end(), std::uint8_t{0});
+    const bool byteIsCode = codes == sameCode;
     // Whole files arrive this way: copied chunk piece by chunk piece.
-    for (std::size_t done = 0; done < ys.size();) {
+    const std::size_t start = size_;
+    grow(lowBytes.size());
+    for (std::size_t done = 0, index = start; done < lowBytes.size();) {
         const std::size_t offset = index & chunkMask;
-        const std::size_t count = std::min(chunkSize - offset, ys.size() - done);
-        std::copy_n(ys.data() + done, count, ys_[index >> chunkBits].get() + offset);
+        const std::size_t count = std::min(chunkSize - offset, lowBytes.size() - done);
+        std::uint8_t* to = codes_[index >> chunkBits].get() + offset;
+        if (byteIsCode)
+            std::memcpy(to, lowBytes.data() + done, count);
+        else
+            std::transform(lowBytes.data() + done, lowBytes.data() + done + count, to,
+                           [&codes](std::uint8_t lowByte) { return codes[lowByte]; });
         done += count;
         index += count;
     }
-    summariseFrom(size_ - ys.size());
+    summariseFrom(start);
+}
+
+bool PointStore::continuesRun(double firstX) const {
+    return size_ == 0 || (!keepsX_ && firstX == firstX_ + double(size_));
 }
 
 void PointStore::pushBack(double x, double y) {
@@ -76,9 +103,15 @@ void PointStore::pushBack(double x, double y) {
         firstX_ = x;
     else if (!keepsX_ && x != firstX_ + double(size_))
         keepX();
+    const int code = coded_ ? codeOf(y) : -1;
+    if (code < 0)
+        decodeAll();
     grow(1);
     const std::size_t index = size_ - 1;
-    ys_.back()[index & chunkMask] = y;
+    if (coded_)
+        codes_.back()[index & chunkMask] = static_cast<std::uint8_t>(code);
+    else
+        ys_.back()[index & chunkMask] = y;
     if (keepsX_)
         xs_.back()[index & chunkMask] = x;
     if (index % blockSize == 0)
@@ -87,10 +120,59 @@ void PointStore::pushBack(double x, double y) {
         blocks_.back() = widened(blocks_.back(), y);
 }
 
+int PointStore::codeOf(double y) {
+    for (std::size_t code = 0; code < codeValues_.size(); ++code)
+        if (sameBits(codeValues_[code], y))
+            return static_cast<int>(code);
+    if (codeValues_.size() == 256)
+        return -1;
+    codeValues_.push_back(y);
+    return static_cast<int>(codeValues_.size()) - 1;
+}
+
+bool PointStore::codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
+                          std::array<std::uint8_t, 256>& codes) {
+    // A file's batches share one table: its values become the codes once.
+    if (codeValues_.empty())
+        codeValues_.assign(yOfLowByte.begin(), yOfLowByte.end());
+    if (codeValues_.size() == yOfLowByte.size() &&
+        std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(YTable)) == 0) {
+        std::iota(codes.begin(), codes.end(), std::uint8_t{0});
+        return true;
+    }
+    std::array<bool, 256> used{};
+    for (std::uint8_t lowByte : lowBytes)
+        used[lowByte] = true;
+    for (std::size_t lowByte = 0; lowByte < used.size(); ++lowByte) {
+        if (!used[lowByte])
+            continue;
+        const int code = codeOf(yOfLowByte[lowByte]);
+        if (code < 0)
+            return false;
+        codes[lowByte] = static_cast<std::uint8_t>(code);
+    }
+    return true;
+}
+
+void PointStore::decodeAll() {
+    if (!coded_)
+        return;
+    for (std::size_t chunk = 0; chunk < codes_.size(); ++chunk) {
+        ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+        const std::size_t count = std::min(chunkSize, size_ - (chunk << chunkBits));
+        for (std::size_t i = 0; i < count; ++i)
+            ys_.back()[i] = codeValues_[codes_[chunk][i]];
+        codes_[chunk].reset();
+    }
+    codes_.clear();
+    codeValues_.clear();
+    coded_ = false;
+}
+
 void PointStore::keepX() {
     if (keepsX_)
         return;
-    for (std::size_t chunk = 0; chunk < ys_.size(); ++chunk) {
+    for (std::size_t chunk = 0; chunk < chunkCount(); ++chunk) {
         xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
         const std::size_t first = chunk << chunkBits;
         const std::size_t count = std::min(chunkSize, size_ - first);
@@ -102,8 +184,11 @@ void PointStore::keepX() {
 
 void PointStore::grow(std::size_t count) {
     size_ += count;
-    while (ys_.size() << chunkBits < size_) {
-        ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+    while (chunkCount() << chunkBits < size_) {
+        if (coded_)
+            codes_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize));
+        else
+            ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
         if (keepsX_)
             xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
     }

@@ -1,24 +1,31 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 // The points of one line series, in ascending X; among equal X, in the order
-// they were added. While every point's X is the previous one's + 1 only the Y
-// values are kept (8 bytes a point); any other X makes the store keep X too
-// (16 bytes a point) until it is cleared. Values live in chunks of fixed size,
-// so growing never copies what is stored. The lowest and highest Y of each
-// block of points are kept up to date, so that yLimits() of any range costs
-// time in proportion to its blocks, not its points.
+// they were added.
+//
+// While every point's X is the previous one's + 1 only the Y values are kept;
+// any other X makes the store keep X too (8 more bytes a point) until it is
+// cleared. While the points hold at most 256 distinct Y values (a sample file
+// with one header gives no more) each Y is kept as a byte coding one of them;
+// beyond that, as a double. Values live in chunks of fixed size, so growing
+// never copies what is stored. The lowest and highest Y of each block of
+// points are kept up to date, so that yLimits() of any range costs time in
+// proportion to its blocks, not its points.
 class PointStore {
 public:
     struct YLimits {
         double lowest;
         double highest;
     };
+    using YTable = std::array<double, 256>;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -26,7 +33,10 @@ public:
     double x(std::size_t index) const {
         return keepsX_ ? xs_[index >> chunkBits][index & chunkMask] : firstX_ + double(index);
     }
-    double y(std::size_t index) const { return ys_[index >> chunkBits][index & chunkMask]; }
+    double y(std::size_t index) const {
+        return coded_ ? codeValues_[codes_[index >> chunkBits][index & chunkMask]]
+                      : ys_[index >> chunkBits][index & chunkMask];
+    }
 
     // Goes after all points of equal X. Constant time at the end; elsewhere
     // linear in the points that move up.
@@ -34,6 +44,9 @@ public:
     // ys[i] at X = firstX + i, the same as insert() one by one. Linear in ys at
     // the end; elsewhere linear in ys and the points that move up.
     void insertRun(double firstX, std::span<const double> ys);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as insertRun().
+    // Where X runs on from the last point, one byte a point is written.
+    void insertTabulatedRun(double firstX, const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
 
@@ -46,17 +59,26 @@ public:
     YLimits yLimits(std::size_t begin, std::size_t end) const;
 
 private:
-    static constexpr std::size_t chunkBits = 20;  // 8 MiB of doubles a chunk
+    static constexpr std::size_t chunkBits = 20;  // 1 MiB of codes, 8 MiB of doubles a chunk
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
     static constexpr std::size_t chunkMask = chunkSize - 1;
     static constexpr std::size_t blockSize = 256;  // divides chunkSize: a block never spans two chunks
 
-    using Chunk = std::unique_ptr<double[]>;
+    template <class T>
+    using Chunk = std::unique_ptr<T[]>;
 
-    // ys at firstX, firstX + 1, ... where X runs on by 1 from the last point,
-    // or into an empty store.
-    void appendContinuingRun(double firstX, std::span<const double> ys);
+    // Whether points at firstX, firstX + 1, ... go on from the last point (or
+    // into an empty store) while only Y is kept.
+    bool continuesRun(double firstX) const;
     void pushBack(double x, double y);
+    // The code of y, added if new; -1 when 256 others are taken.
+    int codeOf(double y);
+    // The code of each low byte the run uses, or false when they do not fit.
+    bool codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
+                  std::array<std::uint8_t, 256>& codes);
+    // From bytes to doubles, for good.
+    void decodeAll();
+    std::size_t chunkCount() const { return coded_ ? codes_.size() : ys_.size(); }
     void keepX();
     // Room for `count` points; their values are left to the caller.
     void grow(std::size_t count);
@@ -65,8 +87,11 @@ private:
     // The first index whose X makes isPast true; size() when none does.
     std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
 
-    std::vector<Chunk> ys_;
-    std::vector<Chunk> xs_;  // as many chunks as ys_ while keepsX_, none before
+    bool coded_ = true;
+    std::vector<Chunk<std::uint8_t>> codes_;  // while coded_
+    std::vector<double> codeValues_;          // the Y of each code, at most 256
+    std::vector<Chunk<double>> ys_;           // once not coded_
+    std::vector<Chunk<double>> xs_;           // as many chunks as the Y's while keepsX_, none before
     bool keepsX_ = false;
     double firstX_ = 0;  // X of the first point while X runs on by 1
     std::size_t size_ = 0;

@@ -283,11 +283,12 @@ void TForm1::appendPoint(Series series, double x, double y) {
         Chart2_->appendPoint(Series2_, x, y);
 }
 
-void TForm1::appendPoints(Series series, double firstX, const std::vector<double>& ys) {
+void TForm1::appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
+                                   std::span<const std::uint8_t> lowBytes) {
     if (series == Series::Series1)
-        Chart1_->appendPoints(Series1_, firstX, ys);
+        Chart1_->appendTabulatedPoints(Series1_, firstX, yOfLowByte, lowBytes);
     else
-        Chart2_->appendPoints(Series2_, firstX, ys);
+        Chart2_->appendTabulatedPoints(Series2_, firstX, yOfLowByte, lowBytes);
 }
 
 bool TForm1::keepPlotting(std::size_t readingsPlotted) {

@@ -47,7 +47,8 @@ public:
     void clearPoints(Series series) override;
     void setAxisMaximum(double value) override;
     void setAxisMinimum(double value) override;
-    void appendPoints(Series series, double firstX, const std::vector<double>& ys) override;
+    void appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
+                               std::span<const std::uint8_t> lowBytes) override;
     bool keepPlotting(std::size_t readingsPlotted) override;
 
 protected:

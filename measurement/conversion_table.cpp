@@ -12,36 +12,34 @@ namespace {
 }  // namespace
 
 ConversionTable::ConversionTable(double range, double lowestPoint) {
-    for (std::int32_t lowByte = 0; lowByte < 256; ++lowByte) {
-        Entry& entry = entries_[static_cast<std::size_t>(lowByte)];
+    for (std::int32_t reading = 0; reading < 256; ++reading) {
+        const std::size_t index = lowByte(reading);
         // Overflow is rare (absurd headers only), so the table records it and
         // leaves the throwing to the lookup, where the reading is plotted.
         try {
-            entry.volts = voltage(lowByte, range, lowestPoint);
+            volts_[index] = measurement::voltage(reading, range, lowestPoint);
         } catch (const Failure&) {
-            entry.voltsOverflow = true;
+            voltsOverflow_[index] = overflows_[index] = true;
             continue;
         }
         try {
-            entry.degrees = degrees(entry.volts);
+            degrees_[index] = measurement::degrees(volts_[index]);
         } catch (const Failure&) {
-            entry.degreesOverflow = true;
+            overflows_[index] = true;
         }
     }
 }
 
 double ConversionTable::voltageOf(std::int32_t reading) const {
-    const Entry& entry = entries_[static_cast<std::size_t>(reading & 0xFF)];
-    if (entry.voltsOverflow)
+    if (voltsOverflow_[lowByte(reading)])
         overflow();
-    return entry.volts;
+    return volts_[lowByte(reading)];
 }
 
 double ConversionTable::degreesOf(std::int32_t reading) const {
-    const Entry& entry = entries_[static_cast<std::size_t>(reading & 0xFF)];
-    if (entry.voltsOverflow || entry.degreesOverflow)
+    if (overflows_[lowByte(reading)])
         overflow();
-    return entry.degrees;
+    return degrees_[lowByte(reading)];
 }
 
 }  // namespace measurement

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace measurement {
@@ -20,14 +21,22 @@ public:
     // overflow" exactly when degrees(voltage()) would.
     double degreesOf(std::int32_t reading) const;
 
+    // Whether voltageOf or degreesOf throws for the reading.
+    bool overflows(std::int32_t reading) const { return overflows_[lowByte(reading)]; }
+
+    // Indexed by low byte: the values voltageOf and degreesOf give. Where a
+    // conversion overflows, the entry is 0.
+    using Values = std::array<double, 256>;
+    const Values& volts() const { return volts_; }
+    const Values& degrees() const { return degrees_; }
+
+    static std::size_t lowByte(std::int32_t reading) { return static_cast<std::size_t>(reading & 0xFF); }
+
 private:
-    struct Entry {
-        double volts = 0.0;
-        double degrees = 0.0;
-        bool voltsOverflow = false;
-        bool degreesOverflow = false;
-    };
-    std::array<Entry, 256> entries_;
+    Values volts_{};
+    Values degrees_{};
+    std::array<bool, 256> voltsOverflow_{};
+    std::array<bool, 256> overflows_{};
 };
 
 }  // namespace measurement

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace measurement {
 
@@ -50,11 +52,15 @@ public:
     virtual void appendPoint(Series series, double x, double y) = 0;
     virtual void clearPoints(Series series) = 0;
 
-    // Appends ys[i] at X = firstX + i, as appendPoint would one by one, but in
-    // one step, for plotting a whole file.
-    virtual void appendPoints(Series series, double firstX, const std::vector<double>& ys) {
-        for (double y : ys)
-            appendPoint(series, firstX++, y);
+    // Appends yOfLowByte[lowBytes[i]] at X = firstX + i, as appendPoint would
+    // one by one, but in one step, for plotting a whole file. A file holds
+    // millions of readings but a header gives only 256 values, so a window may
+    // keep a byte a point.
+    virtual void appendTabulatedPoints(Series series, double firstX,
+                                       const std::array<double, 256>& yOfLowByte,
+                                       std::span<const std::uint8_t> lowBytes) {
+        for (std::uint8_t lowByte : lowBytes)
+            appendPoint(series, firstX++, yOfLowByte[lowByte]);
     }
 
     // Asked every few thousand readings while a whole file is plotted, after

@@ -60,17 +60,19 @@ constexpr std::size_t batchSize = 1 << 14;
 // The view may stop it between batches.
 void plotRest(MeasurementState& state, MainView& view) {
     const ConversionTable table(state.Range, state.LowestPoint);
-    PlotBatch batch(view);
+    PlotBatch batch(view, table);
     std::size_t plotted = 0;
     std::string_view line;
     try {
         while (state.DataFile.nextLine(line)) {
             state.LineText.assign(line);
             const std::int32_t reading = toReading(line);
-            const double volts = table.voltageOf(reading);
+            if (table.overflows(reading)) [[unlikely]] {
+                batch.flush();
+                plotLine(state, view);  // throws, leaving what plotLine leaves
+            }
             state.SampleX += 1.0;
-            batch.addVoltage(state.SampleX, volts);
-            batch.addDegrees(table.degreesOf(reading));
+            batch.add(state.SampleX, reading);
             if (batch.size() == batchSize) {
                 batch.flush();
                 plotted += batchSize;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -73,6 +75,71 @@ TEST(PointStore, RunInsertPlacesEachYAsInsertingOneByOneWould) {
         PointStore store = storeOf(c.before);
         store.insertRun(c.firstX, c.ys);
         EXPECT_EQ(stored(store), c.expected) << c.name;
+    }
+}
+
+// A file's points arrive as low bytes and their header's table; single points
+// (playback) and other headers' tables may follow. Whatever form the store
+// keeps them in, they read back as the doubles they stand for.
+TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
+    PointStore::YTable volts;
+    PointStore::YTable shifted;  // the same values under other bytes
+    PointStore::YTable other;    // new values: more than 256 in all
+    for (std::size_t i = 0; i < 256; ++i) {
+        volts[i] = double(i) * 5.0 / 255.0;
+        shifted[i] = volts[(i + 1) % 256];
+        other[i] = -double(i) - 0.5;
+    }
+    volts[0] = -0.0;  // kept apart from 0.0, bit for bit
+    shifted[7] = 0.0;
+    std::vector<std::uint8_t> file(1'100'000);  // crosses a chunk
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t((i * 31) % 251);
+    const std::vector<std::uint8_t> few{0, 7, 255, 3};
+
+    struct Step {
+        double firstX;
+        const PointStore::YTable* table;  // null: one point at firstX with Y `y`
+        const std::vector<std::uint8_t>* lowBytes;
+        double y = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a file in batches", {{0, &volts, &file}, {1'100'000, &volts, &few}}},
+        {"another header, same values", {{0, &volts, &file}, {1'100'000, &shifted, &few}}},
+        {"another header, new values", {{0, &volts, &few}, {4, &other, &file}, {1'100'004, &volts, &few}}},
+        {"playback after a file", {{0, &volts, &few}, {4, nullptr, nullptr, 2.5}, {5, nullptr, nullptr, volts[3]}}},
+        {"a file after a gap", {{5, nullptr, nullptr, 1}, {10, &volts, &few}}},
+        {"a file among points", {{0, &volts, &few}, {1.5, &other, &few}, {2, &shifted, &few}}},
+    };
+    for (const Case& c : cases) {
+        PointStore tabulated;
+        PointStore plain;
+        for (const Step& step : c.steps) {
+            if (!step.table) {
+                tabulated.insert(step.firstX, step.y);
+                plain.insert(step.firstX, step.y);
+                continue;
+            }
+            tabulated.insertTabulatedRun(step.firstX, *step.table, *step.lowBytes);
+            std::vector<double> ys;
+            for (std::uint8_t lowByte : *step.lowBytes)
+                ys.push_back((*step.table)[lowByte]);
+            plain.insertRun(step.firstX, ys);
+        }
+        ASSERT_EQ(tabulated.size(), plain.size()) << c.name;
+        bool same = true;
+        for (std::size_t i = 0; i < plain.size() && same; ++i)
+            same = tabulated.x(i) == plain.x(i) &&
+                   std::bit_cast<std::uint64_t>(tabulated.y(i)) == std::bit_cast<std::uint64_t>(plain.y(i));
+        EXPECT_TRUE(same) << c.name;
+        const PointStore::YLimits limits = tabulated.yLimits(0, tabulated.size());
+        const PointStore::YLimits expected = plain.yLimits(0, plain.size());
+        EXPECT_EQ(limits.lowest, expected.lowest) << c.name;
+        EXPECT_EQ(limits.highest, expected.highest) << c.name;
     }
 }
 

@@ -40,8 +40,14 @@ TEST(ConversionTable, EveryReadingMatchesTheFormulaBitForBit) {
                                             << reading);
             const auto volts = [&] { return voltage(reading, header.range, header.lowestPoint); };
             ASSERT_EQ(outcome([&] { return table.voltageOf(reading); }), outcome(volts));
-            ASSERT_EQ(outcome([&] { return table.degreesOf(reading); }),
-                      outcome([&] { return degrees(volts()); }));
+            const auto degreesOfVolts = outcome([&] { return degrees(volts()); });
+            ASSERT_EQ(outcome([&] { return table.degreesOf(reading); }), degreesOfVolts);
+            ASSERT_EQ(table.overflows(reading), !degreesOfVolts.has_value());
+            if (degreesOfVolts) {
+                const std::size_t lowByte = ConversionTable::lowByte(reading);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(table.volts()[lowByte]), outcome(volts));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(table.degrees()[lowByte]), degreesOfVolts);
+            }
         }
     }
 }

@@ -65,9 +65,10 @@ public:
     bool keepPlotting(std::size_t readingsPlotted) override {
         return readingsPlotted < stopPlottingAfter;
     }
-    void appendPoints(Series series, double firstX, const std::vector<double>& ys) override {
+    void appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
+                               std::span<const std::uint8_t> lowBytes) override {
         ++bulkAppends;
-        MainView::appendPoints(series, firstX, ys);
+        MainView::appendTabulatedPoints(series, firstX, yOfLowByte, lowBytes);
     }
     void setAxisMaximum(double value) override {
         log.push_back("axis maximum " + std::to_string(value));
