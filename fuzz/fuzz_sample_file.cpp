@@ -3,7 +3,7 @@
 // 128 + k puts bufferSize - k filler bytes before it, so that its k-th byte
 // starts the reader's second buffer: terminators, CR LF pairs and Ctrl-Z then
 // meet the buffer boundary.
-// The lines, read with readLine and nextLine in turn and then with nextLine
+// The lines, read with readLine and nextLines in turn and then with nextLines
 // alone, must be the file's data (up to its end or a Ctrl-Z at a line start)
 // with every CR removed, split at LF, with no extra line for a final
 // terminator; once at its end the reader stays there and reads "".
@@ -11,10 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -169,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // All three ways of reading, taking turns; the filler line always goes to
     // the reusing readLine, which must not keep the previous text.
     reader.open(scratchPath());
-    LineCheck mixed(expected, "readLine and nextLine in turn", input);
+    LineCheck mixed(expected, "readLine and nextLines in turn", input);
     while (!reader.atEnd()) {
         std::string_view view;
         switch (mixed.count() % 3) {
@@ -182,28 +184,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             view = line;
             break;
         default:
-            if (!reader.nextLine(view))
-                fuzz::violated("nextLine found no line where atEnd said there is one", input);
+            if (reader.nextLines(std::span(&view, 1)) != 1)
+                fuzz::violated("nextLines found no line where atEnd said there is one", input);
         }
         mixed.next(view);
     }
     mixed.atEnd();
     requireExhausted(reader, "at the end", input);
 
-    // nextLine alone, as whole files are read, with the reader moved after the
-    // first line: the new owner reads on, the old one is left without a file.
+    // nextLines alone, as whole files are read, a few lines at a time, with
+    // the reader moved after the first call: the new owner reads on, the old
+    // one is left without a file.
     reader.open(scratchPath());
-    LineCheck viewed(expected, "nextLine", input);
-    std::string_view view;
-    if (reader.nextLine(view))
-        viewed.next(view);
+    LineCheck viewed(expected, "nextLines", input);
+    std::array<std::string_view, 7> views;
+    const std::span<std::string_view> some(views.data(), 1 + input.size() % views.size());
+    const auto take = [&](measurement::SampleFile& from) {
+        const std::size_t count = from.nextLines(some);
+        for (std::size_t i = 0; i < count; ++i)
+            viewed.next(views[i]);
+        return count;
+    };
+    take(reader);
     measurement::SampleFile moved = std::move(reader);
-    while (moved.nextLine(view))
-        viewed.next(view);
+    while (take(moved) != 0) {
+    }
     viewed.atEnd();
-    if (reader.isOpen() || reader.nextLine(view) || !reader.atEnd() || !reader.readLine().empty())
+    if (reader.isOpen() || reader.nextLines(some) != 0 || !reader.atEnd() || !reader.readLine().empty())
         fuzz::violated("the moved-from reader still reads", input);
-    requireExhausted(moved, "after nextLine", input);
+    requireExhausted(moved, "after nextLines", input);
     // Handed back so that the buffer is reused.
     reader = std::move(moved);
 

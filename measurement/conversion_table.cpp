@@ -5,12 +5,6 @@
 
 namespace measurement {
 
-namespace {
-
-[[noreturn]] void overflow() { throw Failure("Floating point overflow"); }
-
-}  // namespace
-
 ConversionTable::ConversionTable(double range, double lowestPoint) {
     for (std::int32_t reading = 0; reading < 256; ++reading) {
         const std::size_t index = lowByte(reading);
@@ -30,16 +24,6 @@ ConversionTable::ConversionTable(double range, double lowestPoint) {
     }
 }
 
-double ConversionTable::voltageOf(std::int32_t reading) const {
-    if (voltsOverflow_[lowByte(reading)])
-        overflow();
-    return volts_[lowByte(reading)];
-}
-
-double ConversionTable::degreesOf(std::int32_t reading) const {
-    if (overflows_[lowByte(reading)])
-        overflow();
-    return degrees_[lowByte(reading)];
-}
+void ConversionTable::overflow() { throw Failure("Floating point overflow"); }
 
 }  // namespace measurement

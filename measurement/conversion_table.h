@@ -15,11 +15,19 @@ public:
 
     // The voltage of the reading. Throws Failure "Floating point overflow"
     // exactly when voltage() would.
-    double voltageOf(std::int32_t reading) const;
+    double voltageOf(std::int32_t reading) const {
+        if (voltsOverflow_[lowByte(reading)])
+            overflow();
+        return volts_[lowByte(reading)];
+    }
 
     // The degrees of the reading's voltage. Throws Failure "Floating point
     // overflow" exactly when degrees(voltage()) would.
-    double degreesOf(std::int32_t reading) const;
+    double degreesOf(std::int32_t reading) const {
+        if (overflows_[lowByte(reading)])
+            overflow();
+        return degrees_[lowByte(reading)];
+    }
 
     // Whether voltageOf or degreesOf throws for the reading.
     bool overflows(std::int32_t reading) const { return overflows_[lowByte(reading)]; }
@@ -33,6 +41,8 @@ public:
     static std::size_t lowByte(std::int32_t reading) { return static_cast<std::size_t>(reading & 0xFF); }
 
 private:
+    [[noreturn]] static void overflow();
+
     Values volts_{};
     Values degrees_{};
     std::array<bool, 256> voltsOverflow_{};

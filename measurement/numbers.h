@@ -15,12 +15,24 @@ std::int32_t toInteger(std::string_view text);
 // toInteger for the common reading of at most 9 plain digits, inline since it
 // runs once per reading of files of millions; anything else goes to the full rule.
 inline std::int32_t toReading(std::string_view text) {
-    if (!text.empty() && text.size() <= 9) {
+    const std::size_t size = text.size();
+    // 8-bit readings have one to three digits: read as first, middle and last
+    // without a loop.
+    if (size - 1 < 3) {
+        const auto digit = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0'; };
+        const std::uint32_t first = digit(text[0]);
+        const std::uint32_t middle = digit(text[size / 2]);
+        const std::uint32_t last = digit(text[size - 1]);
+        if (first < 10 && middle < 10 && last < 10)
+            return static_cast<std::int32_t>(size == 3 ? first * 100 + middle * 10 + last
+                                              : size == 2 ? first * 10 + last
+                                                          : first);
+    } else if (size != 0 && size <= 9) {
         std::int32_t value = 0;
         std::size_t i = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value * 10 + (text[i] - '0');
-        if (i == text.size())
+        if (i == size)
             return value;
     }
     return toInteger(text);

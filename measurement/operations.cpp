@@ -1,5 +1,7 @@
 #include "measurement/operations.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "measurement/conversion_table.h"
@@ -55,32 +57,44 @@ void plotLine(MeasurementState& state, MainView& view) {
 // to stay in the cache.
 constexpr std::size_t batchSize = 1 << 14;
 
+// Lines taken from the reader at once.
+constexpr std::size_t linesAtOnce = 1024;
+
 // Plots line by line like plotLine, through the conversion table and in
 // batches; what was plotted before a failure reaches the window all the same.
 // The view may stop it between batches.
 void plotRest(MeasurementState& state, MainView& view) {
     const ConversionTable table(state.Range, state.LowestPoint);
     PlotBatch batch(view, table);
+    std::array<std::string_view, linesAtOnce> lines;
+    std::size_t count = 0;
+    std::size_t line = 0;
     std::size_t plotted = 0;
-    std::string_view line;
     try {
-        while (state.DataFile.nextLine(line)) {
-            state.LineText.assign(line);
-            const std::int32_t reading = toReading(line);
-            if (table.overflows(reading)) [[unlikely]] {
-                batch.flush();
-                plotLine(state, view);  // throws, leaving what plotLine leaves
+        while ((count = state.DataFile.nextLines(lines)) != 0) {
+            for (line = 0; line < count; ++line) {
+                const std::int32_t reading = toReading(lines[line]);
+                if (table.overflows(reading)) [[unlikely]] {
+                    batch.flush();
+                    state.LineText.assign(lines[line]);
+                    plotLine(state, view);  // throws, leaving what plotLine leaves
+                }
+                state.SampleX += 1.0;
+                batch.add(state.SampleX, reading);
             }
-            state.SampleX += 1.0;
-            batch.add(state.SampleX, reading);
-            if (batch.size() == batchSize) {
+            state.LineText.assign(lines[count - 1]);
+            if (batch.size() >= batchSize) {
+                plotted += batch.size();
                 batch.flush();
-                plotted += batchSize;
                 if (!view.keepPlotting(plotted))
                     return;
             }
         }
     } catch (...) {
+        if (line < count) {
+            state.LineText.assign(lines[line]);
+            state.DataFile.unreadAfter(lines[line]);
+        }
         batch.flush();
         throw;
     }

@@ -1,6 +1,9 @@
 #include "measurement/sample_file.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "measurement/platform_file.h"
@@ -20,6 +23,18 @@ void appendWithoutCarriageReturns(std::string& text, const char* begin, const ch
     }
     text.append(begin, end);
 }
+
+// The high bit of each byte of `word` that equals `byte`; no other bit. Exact
+// for every byte, as no carry crosses from one byte to the next.
+std::uint64_t bytesEqualTo(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t lowSevenBits = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t differences = word ^ (ones * static_cast<unsigned char>(byte));
+    return ~(((differences & lowSevenBits) + lowSevenBits) | differences | lowSevenBits);
+}
+
+static_assert(std::endian::native == std::endian::little, "bytes are found by their place in a word");
 
 }  // namespace
 
@@ -53,7 +68,7 @@ void SampleFile::open(const std::string& name)
     length_ = 0;
     // Kept across reopening; a moved-from reader has none.
     if (buffer_.empty())
-        buffer_.resize(bufferSize);
+        buffer_.resize(bufferSize + sizeof(std::uint64_t));  // room for the last word's load
     file_ = std::make_unique<PlatformFile>(name);
 }
 
@@ -82,13 +97,69 @@ void SampleFile::readLine(std::string& text)
     } while (fill());
 }
 
-bool SampleFile::nextLineSlowly(std::string_view& line)
+std::size_t SampleFile::nextLines(std::span<std::string_view> lines)
 {
-    if (atEnd())
-        return false;
+    if (atEnd())  // refills the buffer once it is used up
+        return 0;
+    if (const std::size_t count = linesInBuffer(lines))
+        return count;
     readLine(spanningLine_);
-    line = spanningLine_;
-    return true;
+    lines[0] = spanningLine_;
+    return 1;
+}
+
+void SampleFile::unreadAfter(std::string_view line)
+{
+    // Only lines viewed in the buffer can have others after them.
+    const char* const data = buffer_.data();
+    const std::less<const char*> before;
+    if (!before(line.data(), data) && before(line.data(), data + length_))
+        position_ = static_cast<std::size_t>(line.data() - data) + line.size() + 1;
+}
+
+std::size_t SampleFile::linesInBuffer(std::span<std::string_view> lines)
+{
+    // Eight bytes are searched at once, so that finding the end of a short
+    // line does not wait for the end of the one before. The buffer has room
+    // past its data for the last load.
+    const char* const data = buffer_.data();
+    std::size_t count = 0;
+    std::size_t lineStart = position_;
+    std::size_t wordAt = position_;
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t carriageReturns = 0;
+    const auto load = [&] {
+        std::uint64_t word;
+        std::memcpy(&word, data + wordAt, sizeof word);
+        lineFeeds = bytesEqualTo(word, lineFeed);
+        carriageReturns = bytesEqualTo(word, carriageReturn);
+        if (const std::size_t inData = length_ - wordAt; inData < sizeof word) {
+            const std::uint64_t dataBytes = (std::uint64_t{1} << (8 * inData)) - 1;
+            lineFeeds &= dataBytes;
+            carriageReturns &= dataBytes;
+        }
+    };
+    if (lineStart < length_)
+        load();
+    bool whole = true;
+    while (count < lines.size() && lineStart < length_ && data[lineStart] != ctrlZ) {
+        while (lineFeeds == 0 && carriageReturns == 0 && whole) {
+            wordAt += sizeof(std::uint64_t);
+            whole = wordAt < length_;
+            if (whole)
+                load();
+        }
+        const std::uint64_t lineFeedBit = lineFeeds & (~lineFeeds + 1);
+        // A line holding a CR, or running past the buffer, is left to readLine.
+        if (!whole || (carriageReturns & (lineFeedBit - 1)) != 0)
+            break;
+        lineFeeds ^= lineFeedBit;
+        const std::size_t lineEnd = wordAt + static_cast<std::size_t>(std::countr_zero(lineFeedBit)) / 8;
+        lines[count++] = std::string_view(data + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+    }
+    position_ = lineStart;
+    return count;
 }
 
 bool SampleFile::atEnd()
@@ -114,7 +185,7 @@ bool SampleFile::fill()
         return false;
     if (position_ < length_)
         return true;
-    const std::size_t count = file_->read(buffer_.data(), buffer_.size());
+    const std::size_t count = file_->read(buffer_.data(), bufferSize);
     position_ = 0;
     length_ = count;
     return count > 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,27 +48,14 @@ public:
     // The same, into text, reusing its storage.
     void readLine(std::string& text);
 
-    // The next line, for callers that read many: false once the data is
-    // exhausted. The view stays valid until the next call on this reader.
-    // Inline: it runs once per reading of files of millions.
-    bool nextLine(std::string_view& line)
-    {
-        // A short line that lies whole in the buffer, without a CR, is viewed
-        // in place; a plain scan finds its end sooner than a library call.
-        const char* begin = buffer_.data() + position_;
-        const char* end = buffer_.data() + length_;
-        if (begin != end && *begin != ctrlZ) {
-            const char* p = begin;
-            while (p != end && *p != lineFeed && *p != carriageReturn)
-                ++p;
-            if (p != end && *p == lineFeed) {
-                line = std::string_view(begin, static_cast<std::size_t>(p - begin));
-                position_ += line.size() + 1;
-                return true;
-            }
-        }
-        return nextLineSlowly(line);
-    }
+    // The next lines, for callers that read many: up to lines.size() of them
+    // (which must not be 0), at least one unless the data is exhausted; 0 then.
+    // The views stay valid until the next call on this reader.
+    std::size_t nextLines(std::span<std::string_view> lines);
+
+    // Makes the lines that the last nextLines call gave after `line`, one of
+    // its lines, unread again.
+    void unreadAfter(std::string_view line);
 
     // Whether the data is exhausted; true when no file is held.
     bool atEnd();
@@ -79,9 +67,9 @@ public:
     bool isOpen() const;
 
 private:
-
-    // nextLine for a line that spans buffers, holds a CR, or is not there.
-    bool nextLineSlowly(std::string_view& line);
+    // The lines from the read position that lie whole in the buffer, up to
+    // lines.size(); stops before a line with a CR and at the end of the data.
+    std::size_t linesInBuffer(std::span<std::string_view> lines);
 
     // Makes at least one unread byte available; false at the end of the file.
     bool fill();
@@ -90,7 +78,7 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
-    std::string spanningLine_;  // a line that nextLine could not view in place
+    std::string spanningLine_;  // a line that nextLines could not view in place
 };
 
 }  // namespace measurement

@@ -91,6 +91,26 @@ TEST(IntegerRule, LooksOnlyBeforeTheFirstNul) {
     EXPECT_THROW(toInteger("1 \0"sv), Failure);
 }
 
+// The fast path for readings gives what the rule gives, value or message,
+// for texts short enough to take it.
+TEST(IntegerRule, ReadingFastPathAgreesWithTheRule) {
+    const std::string_view texts[] = {
+        "0", "7", "42", "255", "999", "0007", "123456789", "1234567890", "",
+        " 1", "1 ", "-1", "+1", "$F", "x1", "1a", "a1", "1a1", "1/1", "9:9",
+        "12\0"sv, "1\0"
+        "2"sv, "\0"sv, "-12", "1.5", "12345678 ",
+    };
+    const auto outcome = [](auto convert) -> std::string {
+        try {
+            return std::to_string(convert());
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
+    };
+    for (const std::string_view text : texts)
+        EXPECT_EQ(outcome([&] { return toReading(text); }), outcome([&] { return toInteger(text); })) << text;
+}
+
 struct RealCase {
     std::string_view text;
     char separator;

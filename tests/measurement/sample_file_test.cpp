@@ -1,5 +1,6 @@
 #include "measurement/sample_file.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,9 +45,12 @@ protected:
         SampleFile file;
         file.open(name);
         Lines lines;
-        std::string_view line;
-        while (file.nextLine(line) && lines.size() < 10)
-            lines.emplace_back(line);
+        std::array<std::string_view, 3> viewed;  // few, so that lines run over from call to call
+        while (const std::size_t count = file.nextLines(viewed)) {
+            lines.insert(lines.end(), viewed.begin(), viewed.begin() + count);
+            if (lines.size() >= 10)
+                break;
+        }
         return lines;
     }
 
@@ -131,8 +135,8 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore)
     file.open("a.txt");
     EXPECT_EQ(file.readLine(), "a1");
     SampleFile moved = std::move(file);
-    std::string_view line;
-    EXPECT_FALSE(file.nextLine(line));  // the moved-from reader holds nothing
+    std::array<std::string_view, 1> line;
+    EXPECT_EQ(file.nextLines(line), 0u);  // the moved-from reader holds nothing
     EXPECT_EQ(moved.readLine(), "a2");
 
     EXPECT_THROW(moved.open("missing.txt"), Failure);
