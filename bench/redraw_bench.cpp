@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -24,21 +25,24 @@ double allocatedBytes() {
     return double(info.uordblks + info.hblkhd);
 }
 
-// A slow wave with noise, as a device records it, appended in the window's
-// batches.
+// A slow wave with noise, as a device records it, appended as a load appends
+// a file: low bytes in the window's batches, with the header's voltages.
 void fill(MeasurementChart& chart, int series, std::int64_t count) {
+    std::array<double, 256> volts;
+    for (std::size_t lowByte = 0; lowByte < volts.size(); ++lowByte)
+        volts[lowByte] = double(lowByte) * 5.0 / 255.0;
     constexpr std::int64_t batch = 1 << 14;
-    std::vector<double> ys;
-    ys.reserve(batch);
+    std::vector<std::uint8_t> lowBytes;
+    lowBytes.reserve(batch);
     std::uint32_t noise = 1;
     for (std::int64_t first = 0; first < count; first += batch) {
-        ys.clear();
+        lowBytes.clear();
         for (std::int64_t i = first; i < std::min(count, first + batch); ++i) {
             noise = noise * 1664525u + 1013904223u;
-            ys.push_back(2.5 + 1.5 * std::sin(double(i) * 12.0 / double(count)) +
-                         0.6 * (double(noise >> 8) / double(1 << 24) - 0.5));
+            lowBytes.push_back(std::uint8_t(128 + 76 * std::sin(double(i) * 12.0 / double(count)) +
+                                            30 * (double(noise >> 8) / double(1 << 24) - 0.5)));
         }
-        chart.appendPoints(series, double(first), ys);
+        chart.appendTabulatedPoints(series, double(first), volts, lowBytes);
     }
 }
 
