@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "mainwindow/font_substitutes.h"
 #include "mainwindow/tform1.h"
 
 namespace {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    installFontSubstitutes();
     TForm1 form;
     form.show();
     return application.exec();

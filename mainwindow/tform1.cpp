@@ -125,6 +125,22 @@ void TForm1::buildDesign() {
     // Wide enough for its caption in a fallback font wider than the designed one.
     CheckBox1_->resize(std::max(97, CheckBox1_->sizeHint().width()), 17);
 
+    // Assistive tools name each control by its caption, an edit box by its
+    // label, a chart by its title.
+    for (int page = 0; page < PageControl1_->count(); ++page)
+        PageControl1_->widget(page)->setAccessibleName(PageControl1_->tabText(page));
+    GroupBox1_->setAccessibleName(GroupBox1_->title());
+    Edit1_->setAccessibleName(Label1_->text());
+    Edit2_->setAccessibleName(Label2_->text());
+    Chart1_->setAccessibleDescription(QStringLiteral("The voltage of every sample by its number"));
+    Chart2_->setAccessibleDescription(QStringLiteral("The degrees of every sample by its number"));
+    CheckBox1_->setAccessibleName(CheckBox1_->text());
+    for (QPushButton* button : {Button1_, Button2_, Button3_, Button4_}) {
+        button->setAccessibleName(button->text());
+        // Return presses the focused button, as it does in a dialog.
+        button->setAutoDefault(true);
+    }
+
     setTabOrder(Button1_, Edit1_);
     setTabOrder(Edit1_, Edit2_);
     setTabOrder(Edit2_, CheckBox1_);

@@ -1,12 +1,16 @@
-// The window tests run in one QApplication on the offscreen platform.
+// The window tests run in one QApplication on the offscreen platform, with
+// the program's font look-alikes.
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include "mainwindow/font_substitutes.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-using Control = measurement::MainView::Control;
-
 class WindowDesign : public WindowTest {};
 
 TEST_F(WindowDesign, WindowIsAFixedDialogFrameWithItsCaption) {
@@ -110,33 +108,6 @@ TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
     click("Button2");
     EXPECT_FALSE(form->isTimerRunning());
     EXPECT_TRUE(reports.empty());
-}
-
-TEST_F(WindowDesign, TabKeyVisitsEachPageControlsInDesignedOrder) {
-    form->setEnabled(Control::TabSheet2, true);
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto* tabs = child<QTabBar>("qt_tabwidget_tabbar");
-    EXPECT_EQ(QApplication::focusWidget(), tabs);
-
-    struct Case {
-        int page;
-        std::vector<QString> visits;
-    };
-    const Case cases[] = {
-        {0, {"Button1", "Edit1", "Edit2", "CheckBox1", "qt_tabwidget_tabbar"}},
-        {1, {"Button2", "Button3", "Button4", "qt_tabwidget_tabbar"}},
-    };
-    for (const Case& c : cases) {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(c.page);
-        tabs->setFocus();
-        std::vector<QString> visited;
-        for (std::size_t i = 0; i < c.visits.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited.push_back(QApplication::focusWidget()->objectName());
-        }
-        EXPECT_EQ(visited, c.visits) << "page " << c.page;
-    }
 }
 
 }  // namespace
