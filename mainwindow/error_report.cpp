@@ -40,11 +40,13 @@ QString applicationTitleOf(const QString& executablePath) {
 
 QString applicationTitle() { return applicationTitleOf(QCoreApplication::applicationFilePath()); }
 
-void showErrorReport(std::string_view message) {
+void showErrorReport(std::string_view message) { showErrorReportText(errorReportText(message)); }
+
+void showErrorReportText(const QString& text) {
     if (presenter())
-        presenter()(applicationTitle(), errorReportText(message));
+        presenter()(applicationTitle(), text);
     else
-        showMessageBox(applicationTitle(), errorReportText(message));
+        showMessageBox(applicationTitle(), text);
 }
 
 void setErrorPresenter(ErrorPresenter replacement) { presenter() = std::move(replacement); }

@@ -21,6 +21,8 @@ QString applicationTitle();
 // Shows the report for `message` and returns once the user has dismissed it;
 // other windows take no input meanwhile.
 void showErrorReport(std::string_view message);
+// The same for a text that errorReportText() has formed.
+void showErrorReportText(const QString& text);
 
 // Replaces what showErrorReport presents (the message box by default) with
 // `presenter`, called with the caption and the text; an empty function restores

@@ -158,41 +158,46 @@ void TForm1::bindEvents() {
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
-    // Only the user's clicks toggle the box; the program never sets it.
-    connect(CheckBox1_, &QCheckBox::clicked, this, [this] { run(measurement::CheckBox1Click); });
+    // Only the user toggles the box (a click, Space, an assistive tool's toggle
+    // action); the program never sets it.
+    connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
     connect(Timer1_, &QTimer::timeout, this, &TForm1::deliverDueTicks);
 }
 
 void TForm1::run(Operation operation, bool tick) {
-    std::optional<std::string> failure;
+    // Reported from within the handler, so that a message quoting a line of
+    // hundreds of megabytes is not copied.
     try {
         operation(state_, *this);
+        loadProgress_.finish();
     } catch (const measurement::Failure& ours) {
-        failure = ours.message();  // what() would end at a NUL in a quoted line
+        report(ours.message(), tick);  // what() would end at a NUL in a quoted line
     } catch (const std::exception& other) {
-        failure = other.what();
+        report(other.what(), tick);
     }
-    loadProgress_.finish();
-    if (failure)
-        report(*failure, tick);
 }
 
 void TForm1::report(const std::string& message, bool tick) {
+    loadProgress_.finish();
     // A file of bad lines plays on behind the report without piling up one
     // report per line.
     if (tick && openReports_ > 0)
         return;
     ++openReports_;
-    const auto show = [this, message] {
+    if (!tick) {
         showErrorReport(message);
         --openReports_;
-    };
+        return;
+    }
     // Qt does not fire a timer again while its own handler runs, so a tick's
-    // report waits until the tick has returned.
-    if (tick)
-        QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
-    else
-        show();
+    // report waits until the tick has returned. It keeps only the text shown.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = errorReportText(message)] {
+            showErrorReportText(text);
+            --openReports_;
+        },
+        Qt::QueuedConnection);
 }
 
 // The system delivers a 1 ms timer late now and then (while a chart redraws,
@@ -232,12 +237,14 @@ QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit
 // Box texts are single-byte text like the sample files' lines: one character per byte.
 // A header line too long to show whole is kept here; the box shows its start
 // and end. As long as the user leaves the box alone, its text is the line.
-std::string TForm1::editText(EditBox box) const {
-    const EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
+const std::string& TForm1::editText(EditBox box) const {
+    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
     const QString shown = edit(box)->text();
-    if (shown == content.shown)
-        return content.whole;
-    return shown.toLatin1().toStdString();
+    if (shown != content.shown) {  // the user has typed
+        content.whole = shown.toLatin1().toStdString();
+        content.shown = shown;
+    }
+    return content.whole;
 }
 
 void TForm1::setEditText(EditBox box, const std::string& text) {

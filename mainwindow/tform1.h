@@ -33,7 +33,7 @@ public:
 
     using QWidget::setEnabled;
 
-    std::string editText(EditBox box) const override;
+    const std::string& editText(EditBox box) const override;
     void setEditText(EditBox box, const std::string& text) override;
     bool isChecked() const override;
     void setEnabled(Control control, bool enabled) override;
@@ -76,7 +76,7 @@ private:
         std::string whole;  // the text last written by the operations
         QString shown;      // what the box showed of it
     };
-    EditContent editContents_[2];
+    mutable EditContent editContents_[2];  // brought up to date with what the user typed when read
     QElapsedTimer playbackClock_;  // since Timer1 last started
     qint64 ticksDelivered_ = 0;
 

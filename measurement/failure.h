@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -10,12 +11,14 @@ namespace measurement {
 // may quote a line holding NUL bytes, where what() would end.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit Failure(std::string message)
+        : std::runtime_error(std::string()), message_(std::make_shared<const std::string>(std::move(message))) {}
+    const char* what() const noexcept override { return message_->c_str(); }
 
-    const std::string& message() const { return message_; }
+    const std::string& message() const { return *message_; }
 
 private:
-    std::string message_;
+    std::shared_ptr<const std::string> message_;
 };
 
 }  // namespace measurement

@@ -20,8 +20,9 @@ public:
 
     virtual ~MainView() = default;
 
-    // Edit1 (lowest point) and Edit2 (range): the box's whole text.
-    virtual std::string editText(EditBox box) const = 0;
+    // Edit1 (lowest point) and Edit2 (range): the box's whole text, valid
+    // until the box changes (a header line may be hundreds of megabytes).
+    virtual const std::string& editText(EditBox box) const = 0;
     virtual void setEditText(EditBox box, const std::string& text) = 0;
 
     // CheckBox1, "don't simulate".

@@ -16,7 +16,10 @@ namespace measurement {
 namespace {
 
 [[noreturn]] void reject(std::string_view text) {
-    throw Failure("'" + std::string(text) + "' is not a valid floating point value");
+    std::string message;
+    message.reserve(text.size() + 40);
+    message.append("'").append(text).append("' is not a valid floating point value");
+    throw Failure(std::move(message));
 }
 
 // Reads the text forward, one byte at a time.
@@ -47,7 +50,15 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
     // The leading zero keeps a lone separator a valid number.
     number += '0';
     bool hasMantissa = false;
+    // More integer digits than this exceed the extended range whatever the
+    // exponent (at most 4999 down) does; such a text is not copied whole.
+    constexpr std::size_t mostIntegerDigits = 4933 + 4999 + 1;
+    while (cursor.at('0')) {
+        cursor.take();
+        hasMantissa = true;
+    }
     while (cursor.atDigit()) {
+        if (number.size() > mostIntegerDigits) return std::nullopt;
         number += cursor.take();
         hasMantissa = true;
     }

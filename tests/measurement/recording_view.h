@@ -35,7 +35,7 @@ public:
     int bulkAppends = 0;
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
 
-    std::string editText(EditBox box) const override { return edits[index(box)]; }
+    const std::string& editText(EditBox box) const override { return edits[index(box)]; }
     void setEditText(EditBox box, const std::string& text) override {
         edits[index(box)] = text;
         log.push_back("edit " + text);
