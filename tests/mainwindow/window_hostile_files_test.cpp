@@ -246,10 +246,10 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
                   longestShownText);
         EXPECT_EQ(int(points("Chart1").size()), c.pointsAfter);
         EXPECT_TRUE(answersWithinASecond());
-        // The line may be held at once by the reader, by the edit box, as the
-        // text being converted and quoted in the message: no more.
+        // The line may be held at once by the reader, by the edit box and
+        // quoted in the message: no more.
         if (!underAddressSanitizer) {
-            EXPECT_LE(rise, 4 * fileBytes + 64 * MiB) << "peak rise in MiB: " << rise / MiB;
+            EXPECT_LE(rise, 3 * fileBytes + 64 * MiB) << "peak rise in MiB: " << rise / MiB;
         }
         std::filesystem::remove(path(c.name));
     }
