@@ -60,14 +60,10 @@ void BM_LoadAndDraw(benchmark::State& state) {
     // ru_maxrss only grows, so run sizes in ascending order for a fair figure.
     state.counters["peak_bytes_per_reading"] =
         static_cast<double>(peakGrowth) / static_cast<double>(readings);
-    state.counters["readings_per_second"] = benchmark::Counter(
-        static_cast<double>(readings * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["readings_per_second"] =
+        benchmark::Counter(static_cast<double>(readings * state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadAndDraw)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Arg(100'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDraw)->Arg(1'000'000)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
 // Playback at the 1 ms tick on charts that already hold 10^6 points, redraws
 // included, measured over one second of the real timer per iteration.
@@ -95,8 +91,7 @@ void BM_PlaybackTick(benchmark::State& state) {
         loop.exec();
         seconds += 1.0;
     }
-    state.counters["readings_per_second"] =
-        static_cast<double>(voltages.size() - pointsBefore) / seconds;
+    state.counters["readings_per_second"] = static_cast<double>(voltages.size() - pointsBefore) / seconds;
     state.counters["cpu_share_of_one_core"] = (processCpuSeconds() - cpuBefore) / seconds;
 }
 BENCHMARK(BM_PlaybackTick)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

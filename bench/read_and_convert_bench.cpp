@@ -49,8 +49,7 @@ void BM_ReadAndConvert(benchmark::State& state) {
         benchmark::ClobberMemory();
         file.close();
     }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadAndConvert)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QMouseEvent>
-#include <malloc.h>
 
 #include "mainwindow/measurement_chart.h"
 #include "offscreen_application.h"
@@ -84,13 +84,8 @@ void BM_Redraw(benchmark::State& state) {
     for (auto _ : state)
         chart.redrawNow();  // a whole replot into the chart's off-screen buffer
 }
-BENCHMARK(BM_Redraw)
-    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 // Filling takes seconds at this size: a few redraws are enough.
-BENCHMARK(BM_Redraw)
-    ->ArgsProduct({{100'000'000}, {0, 1}})
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->ArgsProduct({{100'000'000}, {0, 1}})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

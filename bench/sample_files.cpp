@@ -14,8 +14,7 @@ std::string sampleFileWith(std::size_t readings) {
     if (auto found = written.find(readings); found != written.end())
         return found->second;
 
-    const std::string path =
-        (folder.path() / ("readings-" + std::to_string(readings) + ".txt")).string();
+    const std::string path = (folder.path() / ("readings-" + std::to_string(readings) + ".txt")).string();
     std::ofstream out(path, std::ios::binary);
     std::mt19937 random(42);
     std::uniform_int_distribution<int> noise(-3, 3);

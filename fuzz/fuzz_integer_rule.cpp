@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::string_view hexDigits = "0123456789abcdefABCDEF";
 
-std::optional<std::int32_t> referenceDecimal(std::string_view text)
-{
+std::optional<std::int32_t> referenceDecimal(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -40,8 +39,7 @@ std::optional<std::int32_t> referenceDecimal(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::int32_t> referenceHex(std::string_view digits)
-{
+std::optional<std::int32_t> referenceHex(std::string_view digits) {
     if (digits.empty() || digits.find_first_not_of(hexDigits) != std::string_view::npos)
         return std::nullopt;
     const auto firstSignificant = digits.find_first_not_of('0');
@@ -53,8 +51,7 @@ std::optional<std::int32_t> referenceHex(std::string_view digits)
     return static_cast<std::int32_t>(pattern);
 }
 
-std::optional<std::int32_t> reference(std::string_view text)
-{
+std::optional<std::int32_t> reference(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -67,8 +64,7 @@ std::optional<std::int32_t> reference(std::string_view text)
 
 // The outcome of one of the two readings: the value, or the failure's message.
 template <typename Read>
-std::string outcome(Read read, std::string_view text)
-{
+std::string outcome(Read read, std::string_view text) {
     try {
         return std::to_string(read(text));
     } catch (const measurement::Failure& failure) {
@@ -78,8 +74,7 @@ std::string outcome(Read read, std::string_view text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> expected = reference(text);
     const std::string integer = outcome(measurement::toInteger, text);
@@ -87,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!expected && integer != fuzz::visiblePart(message))
         fuzz::violated("gave \"" + fuzz::escaped(integer) + "\", the reference rejects it", text);
     if (expected && integer != std::to_string(*expected))
-        fuzz::violated("gave \"" + fuzz::escaped(integer) + "\", the reference reads "
-                           + std::to_string(*expected),
-                       text);
+        fuzz::violated(
+            "gave \"" + fuzz::escaped(integer) + "\", the reference reads " + std::to_string(*expected),
+            text);
     const std::string reading = outcome(measurement::toReading, text);
     if (reading != integer)
-        fuzz::violated("toReading gave \"" + fuzz::escaped(reading) + "\", toInteger \""
-                           + fuzz::escaped(integer) + "\"",
-                       text);
+        fuzz::violated(
+            "toReading gave \"" + fuzz::escaped(reading) + "\", toInteger \"" + fuzz::escaped(integer) + "\"",
+            text);
     return 0;
 }

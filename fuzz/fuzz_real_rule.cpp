@@ -24,8 +24,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a run of decimal digits, capped at 10000 (more than any exponent
 // the rule allows).
-int cappedValue(std::string_view digits)
-{
+int cappedValue(std::string_view digits) {
     int value = 0;
     for (const char c : digits)
         value = std::min(value * 10 + (c - '0'), 10000);
@@ -34,8 +33,7 @@ int cappedValue(std::string_view digits)
 
 // The text as a plain "C" number ("-0.5", "12.e+3"), or nullopt when it breaks
 // the grammar.
-std::optional<std::string> plainNumber(std::string_view text, char separator)
-{
+std::optional<std::string> plainNumber(std::string_view text, char separator) {
     text = text.substr(0, text.find('\0'));
     const std::size_t n = text.size();
     auto digitsFrom = [&](std::size_t i) {
@@ -90,13 +88,9 @@ std::optional<std::string> plainNumber(std::string_view text, char separator)
     return number;
 }
 
-bool sameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::string shown(double value)
-{
+std::string shown(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
@@ -104,8 +98,7 @@ std::string shown(double value)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const char separator = (data[0] & 1) ? ',' : '.';
@@ -128,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::violated("accepted as " + shown(value) + ", but " + *number + " is beyond double", input);
         const auto expected = static_cast<double>(extended);
         if (!sameDouble(value, expected))
-            fuzz::violated("read as " + shown(value) + ", strtold of " + *number + " gives " + shown(expected),
-                           input);
+            fuzz::violated(
+                "read as " + shown(value) + ", strtold of " + *number + " gives " + shown(expected), input);
     } catch (const measurement::Failure& failure) {
         const std::string_view message = failure.what();
         const std::string invalid = "'" + std::string(text) + "' is not a valid floating point value";

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +27,7 @@ namespace {
 
 constexpr char ctrlZ = 26;
 
-const std::string& scratchPath()
-{
+const std::string& scratchPath() {
     static const std::string path = [] {
         const char* folder = std::getenv("TMPDIR");
         std::string name = std::string(folder && *folder ? folder : "/tmp") + "/fuzz_sample_file.XXXXXX";
@@ -43,8 +42,7 @@ const std::string& scratchPath()
     return path;
 }
 
-void writeScratch(std::string_view bytes)
-{
+void writeScratch(std::string_view bytes) {
     const int handle = ::open(scratchPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     while (handle != -1 && !bytes.empty()) {
         const ssize_t written = ::write(handle, bytes.data(), bytes.size());
@@ -59,8 +57,7 @@ void writeScratch(std::string_view bytes)
 }
 
 // The lines the rules give for the file, as views into storage.
-std::vector<std::string_view> expectedLines(std::string_view file, std::string& storage)
-{
+std::vector<std::string_view> expectedLines(std::string_view file, std::string& storage) {
     std::size_t end = 0;
     while (end < file.size() && file[end] != ctrlZ) {
         const auto lf = file.find('\n', end);
@@ -92,16 +89,14 @@ std::vector<std::string_view> expectedLines(std::string_view file, std::string& 
 }
 
 // A line for the report; filler lines are too long to show whole.
-std::string shown(std::string_view line)
-{
+std::string shown(std::string_view line) {
     if (line.size() <= 200)
         return '"' + fuzz::escaped(line) + '"';
-    return '"' + fuzz::escaped(line.substr(0, 40)) + "\"...(" + std::to_string(line.size()) + " bytes)...\""
-           + fuzz::escaped(line.substr(line.size() - 100)) + '"';
+    return '"' + fuzz::escaped(line.substr(0, 40)) + "\"...(" + std::to_string(line.size()) + " bytes)...\"" +
+           fuzz::escaped(line.substr(line.size() - 100)) + '"';
 }
 
-void requireExhausted(measurement::SampleFile& reader, const char* when, std::string_view input)
-{
+void requireExhausted(measurement::SampleFile& reader, const char* when, std::string_view input) {
     for (int i = 0; i < 3; ++i) {
         if (!reader.atEnd())
             fuzz::violated(std::string("atEnd became false again ") + when, input);
@@ -116,25 +111,21 @@ void requireExhausted(measurement::SampleFile& reader, const char* when, std::st
 class LineCheck {
 public:
     LineCheck(const std::vector<std::string_view>& expected, const char* pass, std::string_view input)
-        : expected_(expected), pass_(pass), input_(input)
-    {
-    }
+        : expected_(expected), pass_(pass), input_(input) {}
 
-    void next(std::string_view line)
-    {
+    void next(std::string_view line) {
         if (count_ == expected_.size())
             fail("an extra line after the " + std::to_string(count_) + " expected");
         if (line != expected_[count_])
-            fail("line " + std::to_string(count_) + " read as " + shown(line) + ", expected "
-                 + shown(expected_[count_]));
+            fail("line " + std::to_string(count_) + " read as " + shown(line) + ", expected " +
+                 shown(expected_[count_]));
         ++count_;
     }
 
-    void atEnd()
-    {
+    void atEnd() {
         if (count_ != expected_.size())
-            fail("at the end after " + std::to_string(count_) + " lines, expected "
-                 + std::to_string(expected_.size()));
+            fail("at the end after " + std::to_string(count_) + " lines, expected " +
+                 std::to_string(expected_.size()));
     }
 
     std::size_t count() const { return count_; }
@@ -150,8 +141,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);

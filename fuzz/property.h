@@ -11,8 +11,7 @@
 
 namespace fuzz {
 
-inline std::string escaped(std::string_view text)
-{
+inline std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -27,16 +26,14 @@ inline std::string escaped(std::string_view text)
     return out;
 }
 
-[[noreturn]] inline void violated(const std::string& property, std::string_view input)
-{
+[[noreturn]] inline void violated(const std::string& property, std::string_view input) {
     std::fprintf(stderr, "\nPROPERTY VIOLATED: %s\n  input (%zu bytes): \"%s\"\n", property.c_str(),
                  input.size(), escaped(input).c_str());
     std::abort();
 }
 
 // what() is a C string, so a message holding a NUL byte can only be seen up to it.
-inline std::string_view visiblePart(std::string_view message)
-{
+inline std::string_view visiblePart(std::string_view message) {
     return message.substr(0, message.find('\0'));
 }
 

@@ -34,8 +34,7 @@ struct IndexRange {
 
 IndexRange indexesWithin(double minimum, double maximum, Step step) {
     constexpr double tolerance = 1e-9;
-    return {std::ceil(minimum / step.size() - tolerance),
-            std::floor(maximum / step.size() + tolerance)};
+    return {std::ceil(minimum / step.size() - tolerance), std::floor(maximum / step.size() + tolerance)};
 }
 
 }  // namespace
@@ -71,8 +70,7 @@ QVector<double> labelValues(double minimum, double maximum, double pixels,
 AxisLabels::AxisLabels(QCPAxis* axis) : axis_(axis) {}
 
 int AxisLabels::axisLength() const {
-    return axis_->orientation() == Qt::Vertical ? axis_->axisRect()->height()
-                                                : axis_->axisRect()->width();
+    return axis_->orientation() == Qt::Vertical ? axis_->axisRect()->height() : axis_->axisRect()->width();
 }
 
 void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,

@@ -35,9 +35,8 @@ public:
     // chosen: one more replot settles them.
     bool fitAxisLength() const { return lengthUsed_ == axisLength(); }
 
-    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar,
-                  int precision, QVector<double>& ticks, QVector<double>* subTicks,
-                  QVector<QString>* tickLabels) override;
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 
 private:
     int axisLength() const;

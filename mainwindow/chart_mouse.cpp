@@ -2,18 +2,14 @@
 
 namespace {
 constexpr int zoomMinimumPixels = 16;
-}
+}  // namespace
 
 ChartMouse::ChartMouse(QWidget* chart, ChartScales& scales)
     : scales_(scales), band_(new QRubberBand(QRubberBand::Rectangle, chart)) {}
 
-double ChartMouse::fractionAcross(int x) const {
-    return double(x - plotArea_.left()) / plotArea_.width();
-}
+double ChartMouse::fractionAcross(int x) const { return double(x - plotArea_.left()) / plotArea_.width(); }
 
-double ChartMouse::fractionUp(int y) const {
-    return double(plotArea_.bottom() - y) / plotArea_.height();
-}
+double ChartMouse::fractionUp(int y) const { return double(plotArea_.bottom() - y) / plotArea_.height(); }
 
 void ChartMouse::press(const QMouseEvent& event, const QRect& plotArea) {
     const QPoint at = event.position().toPoint();

@@ -16,8 +16,7 @@ ErrorPresenter& presenter() {
 void showMessageBox(const QString& caption, const QString& text) {
     // Parented to the active window so it is centred on it; application modal
     // either way.
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -32,9 +32,7 @@ void LastValueLegendItem::draw(QCPPainter* painter) {
 QSize LastValueLegendItem::minimumOuterSizeHint() const {
     const QFontMetrics metrics(mFont);
     const QSize icon = mParentLegend->iconSize();
-    const int width = icon.width() + mParentLegend->iconTextPadding() +
-                      metrics.horizontalAdvance(text());
+    const int width = icon.width() + mParentLegend->iconTextPadding() + metrics.horizontalAdvance(text());
     const int height = std::max(icon.height(), metrics.height());
-    return QSize(width + mMargins.left() + mMargins.right(),
-                 height + mMargins.top() + mMargins.bottom());
+    return QSize(width + mMargins.left() + mMargins.right(), height + mMargins.top() + mMargins.bottom());
 }

@@ -11,8 +11,8 @@ constexpr std::size_t pointsPerColumnToSummarise = 2;
 // too, but the far ends of a deep zoom exceed its raster coordinates.
 std::optional<QLineF> clipped(const QLineF& line, const QRectF& box) {
     const double along[] = {-line.dx(), line.dx(), -line.dy(), line.dy()};
-    const double room[] = {line.x1() - box.left(), box.right() - line.x1(),
-                           line.y1() - box.top(), box.bottom() - line.y1()};
+    const double room[] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                           box.bottom() - line.y1()};
     double enter = 0;
     double leave = 1;
     for (int side = 0; side < 4; ++side) {
@@ -77,9 +77,7 @@ QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomai
 
 double LineSeries::keyPixel(double x) const { return mKeyAxis->coordToPixel(pinnedKey_.value_or(x)); }
 
-double LineSeries::valuePixel(double y) const {
-    return mValueAxis->coordToPixel(pinnedValue_.value_or(y));
-}
+double LineSeries::valuePixel(double y) const { return mValueAxis->coordToPixel(pinnedValue_.value_or(y)); }
 
 void LineSeries::draw(QCPPainter* painter) {
     if (points_.size() < 2 || !mKeyAxis || !mValueAxis)
@@ -117,8 +115,8 @@ void LineSeries::draw(QCPPainter* painter) {
 
 void LineSeries::addPointToPoint(std::size_t from, std::size_t to, QVector<QLineF>& lines) const {
     for (std::size_t i = from + 1; i < to; ++i)
-        lines.append(QLineF(keyPixel(points_.x(i - 1)), valuePixel(points_.y(i - 1)),
-                            keyPixel(points_.x(i)), valuePixel(points_.y(i))));
+        lines.append(QLineF(keyPixel(points_.x(i - 1)), valuePixel(points_.y(i - 1)), keyPixel(points_.x(i)),
+                            valuePixel(points_.y(i))));
 }
 
 void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>& lines) const {

@@ -32,8 +32,8 @@ std::optional<double> commonValue(Limits limits) {
 
 }  // namespace
 
-MeasurementChart::MeasurementChart(const QString& title, double valueMinimum,
-                                   double valueMaximum, QWidget* parent)
+MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, double valueMaximum,
+                                   QWidget* parent)
     : QCustomPlot(parent),
       scales_({valueMinimum, valueMaximum}),
       bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
@@ -183,9 +183,9 @@ Limits MeasurementChart::pointsExtent() const {
         if (points.empty())
             continue;
         const Limits own{points.x(0), points.x(points.size() - 1)};
-        extent = extent ? Limits{std::min(extent->minimum, own.minimum),
-                                 std::max(extent->maximum, own.maximum)}
-                        : own;
+        extent = extent
+                     ? Limits{std::min(extent->minimum, own.minimum), std::max(extent->maximum, own.maximum)}
+                     : own;
     }
     return extent.value_or(Limits{});
 }
@@ -231,9 +231,7 @@ void MeasurementChart::resizeEvent(QResizeEvent* event) {
     scheduleRedraw();
 }
 
-void MeasurementChart::mousePressEvent(QMouseEvent* event) {
-    mouse_.press(*event, axisRect()->rect());
-}
+void MeasurementChart::mousePressEvent(QMouseEvent* event) { mouse_.press(*event, axisRect()->rect()); }
 
 void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
     if (mouse_.move(*event))

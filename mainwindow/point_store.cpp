@@ -13,7 +13,9 @@ PointStore::YLimits widened(PointStore::YLimits limits, double y) {
 }
 
 // Codes stand for values bit for bit, so that 0.0 and -0.0 stay apart.
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 }  // namespace
 
@@ -65,9 +67,8 @@ void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
     std::array<std::uint8_t, 256> codes{};
     if (!continuesRun(firstX) || !coded_ || !codesFor(yOfLowByte, lowBytes, codes)) {
         std::vector<double> ys(lowBytes.size());
-        std::ranges::transform(lowBytes, ys.begin(), [&yOfLowByte](std::uint8_t lowByte) {
-            return yOfLowByte[lowByte];
-        });
+        std::ranges::transform(lowBytes, ys.begin(),
+                               [&yOfLowByte](std::uint8_t lowByte) { return yOfLowByte[lowByte]; });
         insertRun(firstX, ys);
         return;
     }

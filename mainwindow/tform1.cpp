@@ -60,8 +60,8 @@ QLabel* placeLabel(QWidget* parent, const char* name, QPoint position, const QSt
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     buildDesign();
     bindEvents();
     readNumberSeparators();
@@ -83,8 +83,7 @@ void TForm1::buildDesign() {
     TabSheet2_ = addPage(PageControl1_, "TabSheet2", QStringLiteral("Voltage"));
     TabSheet3_ = addPage(PageControl1_, "TabSheet3", QStringLiteral("Degree"));
 
-    GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297},
-                                  QStringLiteral("Device"));
+    GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297}, QStringLiteral("Device"));
     Button1_ = place<QPushButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
     Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
     Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
@@ -100,11 +99,9 @@ void TForm1::buildDesign() {
     Timer1_->setInterval(1);
     Timer1_->setTimerType(Qt::PreciseTimer);
 
-    Button2_ = place<QPushButton>(TabSheet2_, "Button2", {0, 264, 75, 25},
-                                  QStringLiteral("Simulasi"));
+    Button2_ = place<QPushButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
     Button3_ = place<QPushButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
-    Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25},
-                                  QStringLiteral("Reset"));
+    Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
     Chart2_ = place<MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
                                       QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
@@ -120,8 +117,8 @@ void TForm1::buildDesign() {
     Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
     Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
 
-    CheckBox1_ = place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17},
-                                  QStringLiteral("don't simulate"));
+    CheckBox1_ =
+        place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
     // Wide enough for its caption in a fallback font wider than the designed one.
     CheckBox1_->resize(std::max(97, CheckBox1_->sizeHint().width()), 17);
 
@@ -314,9 +311,7 @@ void TForm1::appendTabulatedPoints(Series series, double firstX, const std::arra
         Chart2_->appendTabulatedPoints(Series2_, firstX, yOfLowByte, lowBytes);
 }
 
-bool TForm1::keepPlotting(std::size_t readingsPlotted) {
-    return loadProgress_.keepGoing(readingsPlotted);
-}
+bool TForm1::keepPlotting(std::size_t readingsPlotted) { return loadProgress_.keepGoing(readingsPlotted); }
 
 void TForm1::clearPoints(Series series) {
     if (series == Series::Series1)

@@ -77,7 +77,7 @@ private:
         QString shown;      // what the box showed of it
     };
     mutable EditContent editContents_[2];  // brought up to date with what the user typed when read
-    QElapsedTimer playbackClock_;  // since Timer1 last started
+    QElapsedTimer playbackClock_;          // since Timer1 last started
     qint64 ticksDelivered_ = 0;
 
     QTabWidget* PageControl1_;

@@ -12,7 +12,8 @@ namespace measurement {
 class Failure : public std::runtime_error {
 public:
     explicit Failure(std::string message)
-        : std::runtime_error(std::string()), message_(std::make_shared<const std::string>(std::move(message))) {}
+        : std::runtime_error(std::string()),
+          message_(std::make_shared<const std::string>(std::move(message))) {}
     const char* what() const noexcept override { return message_->c_str(); }
 
     const std::string& message() const { return *message_; }

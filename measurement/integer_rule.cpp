@@ -13,19 +13,24 @@ namespace {
 }
 
 int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 std::optional<std::int32_t> readHex(std::string_view digits) {
-    if (digits.empty()) return std::nullopt;
+    if (digits.empty())
+        return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : digits) {
         const int digit = hexDigitValue(c);
         // A value above 0x0FFFFFFF would push a ninth significant digit out.
-        if (digit < 0 || value > 0x0FFFFFFFu) return std::nullopt;
+        if (digit < 0 || value > 0x0FFFFFFFu)
+            return std::nullopt;
         value = value << 4 | static_cast<std::uint32_t>(digit);
     }
     return static_cast<std::int32_t>(value);
@@ -33,15 +38,19 @@ std::optional<std::int32_t> readHex(std::string_view digits) {
 
 std::optional<std::int32_t> readDecimal(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
     // Magnitudes are gathered unsigned so that -2147483648 needs no special case.
     const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
     std::uint32_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         const auto digit = static_cast<std::uint32_t>(c - '0');
-        if (magnitude > (limit - digit) / 10) return std::nullopt;
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
         magnitude = magnitude * 10 + digit;
     }
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
@@ -61,7 +70,8 @@ std::int32_t toInteger(std::string_view given) {
     } else {
         value = readDecimal(text);
     }
-    if (!value) reject(given);
+    if (!value)
+        reject(given);
     return *value;
 }
 

@@ -19,14 +19,16 @@ inline std::int32_t toReading(std::string_view text) {
     // 8-bit readings have one to three digits: read as first, middle and last
     // without a loop.
     if (size - 1 < 3) {
-        const auto digit = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0'; };
+        const auto digit = [](char c) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+        };
         const std::uint32_t first = digit(text[0]);
         const std::uint32_t middle = digit(text[size / 2]);
         const std::uint32_t last = digit(text[size - 1]);
         if (first < 10 && middle < 10 && last < 10)
-            return static_cast<std::int32_t>(size == 3 ? first * 100 + middle * 10 + last
-                                              : size == 2 ? first * 10 + last
-                                                          : first);
+            return static_cast<std::int32_t>(size == 3   ? first * 100 + middle * 10 + last
+                                             : size == 2 ? first * 10 + last
+                                                         : first);
     } else if (size != 0 && size <= 9) {
         std::int32_t value = 0;
         std::size_t i = 0;

@@ -1,18 +1,17 @@
 // POSIX implementation; another system needs only its own copy of this file.
 #include "measurement/platform_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "measurement/failure.h"
 
 namespace measurement {
 namespace {
 
-Failure failureFor(int error)
-{
+Failure failureFor(int error) {
     switch (error) {
     case ENOENT:
         return Failure("File not found");
@@ -33,18 +32,14 @@ Failure failureFor(int error)
 
 // ENOENT alone cannot tell a missing file from a missing folder on the way,
 // which the user is told apart.
-bool folderOfExists(const std::string& name)
-{
+bool folderOfExists(const std::string& name) {
     const auto slash = name.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : name.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-Failure openFailureFor(int error, const std::string& name)
-{
+Failure openFailureFor(int error, const std::string& name) {
     if (error == ENOENT && !folderOfExists(name))
         return Failure("Invalid filename");
     // Opening a socket, or a device without a driver, fails this way.
@@ -55,8 +50,7 @@ Failure openFailureFor(int error, const std::string& name)
 
 // The descriptor was opened non-blocking so that a FIFO cannot stall the
 // open; a regular file never blocks, so reads may go back to blocking mode.
-void requireRegularFile(int handle)
-{
+void requireRegularFile(int handle) {
     struct stat info {};
     if (::fstat(handle, &info) != 0)
         throw failureFor(errno);
@@ -69,8 +63,7 @@ void requireRegularFile(int handle)
 
 }  // namespace
 
-PlatformFile::PlatformFile(const std::string& name)
-{
+PlatformFile::PlatformFile(const std::string& name) {
     do
         handle_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (handle_ == -1 && errno == EINTR);
@@ -84,14 +77,12 @@ PlatformFile::PlatformFile(const std::string& name)
     }
 }
 
-PlatformFile::~PlatformFile()
-{
+PlatformFile::~PlatformFile() {
     if (handle_ != -1)
         ::close(handle_);
 }
 
-std::size_t PlatformFile::read(char* data, std::size_t size)
-{
+std::size_t PlatformFile::read(char* data, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(handle_, data, size);
         if (count >= 0)
@@ -101,8 +92,7 @@ std::size_t PlatformFile::read(char* data, std::size_t size)
     }
 }
 
-void PlatformFile::close()
-{
+void PlatformFile::close() {
     const int handle = handle_;
     handle_ = -1;
     // On Linux the descriptor is gone even when close reports EINTR.

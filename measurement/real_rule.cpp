@@ -32,7 +32,8 @@ public:
     bool atEnd() const { return pos_ == text_.size(); }
     char take() { return text_[pos_++]; }
     void skipBlanks() {
-        while (at(' ')) ++pos_;
+        while (at(' '))
+            ++pos_;
     }
 
 private:
@@ -46,7 +47,8 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
     Cursor cursor(text);
     cursor.skipBlanks();
     std::string number;
-    if (cursor.atSign()) number += cursor.take();
+    if (cursor.atSign())
+        number += cursor.take();
     // The leading zero keeps a lone separator a valid number.
     number += '0';
     bool hasMantissa = false;
@@ -58,7 +60,8 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
         hasMantissa = true;
     }
     while (cursor.atDigit()) {
-        if (number.size() > mostIntegerDigits) return std::nullopt;
+        if (number.size() > mostIntegerDigits)
+            return std::nullopt;
         number += cursor.take();
         hasMantissa = true;
     }
@@ -66,9 +69,11 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
         cursor.take();
         number += '.';
         hasMantissa = true;
-        while (cursor.atDigit()) number += cursor.take();
+        while (cursor.atDigit())
+            number += cursor.take();
     }
-    if (!hasMantissa) return std::nullopt;
+    if (!hasMantissa)
+        return std::nullopt;
 
     if (cursor.at('e') || cursor.at('E')) {
         cursor.take();
@@ -76,11 +81,13 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
         number += cursor.atSign() ? cursor.take() : '+';
         // Digits left over once the exponent reached 500 fail the end check below.
         int exponent = 0;
-        while (exponent < 500 && cursor.atDigit()) exponent = exponent * 10 + (cursor.take() - '0');
+        while (exponent < 500 && cursor.atDigit())
+            exponent = exponent * 10 + (cursor.take() - '0');
         number += std::to_string(exponent);
     }
     cursor.skipBlanks();
-    if (!cursor.atEnd()) return std::nullopt;
+    if (!cursor.atEnd())
+        return std::nullopt;
     return number;
 }
 
@@ -96,13 +103,16 @@ locale_t cLocale() {
 double toReal(std::string_view given, char decimalSeparator) {
     const std::string_view text = given.substr(0, given.find('\0'));
     const std::optional<std::string> number = plainNumber(text, decimalSeparator);
-    if (!number) reject(given);
+    if (!number)
+        reject(given);
 
     // Rounded to extended first and to double second, double rounding included.
     const long double extended = strtold_l(number->c_str(), nullptr, cLocale());
-    if (std::isinf(extended)) reject(given);
+    if (std::isinf(extended))
+        reject(given);
     const double stored = static_cast<double>(extended);
-    if (std::isinf(stored)) throw Failure("Floating point overflow");
+    if (std::isinf(stored))
+        throw Failure("Floating point overflow");
     return stored;
 }
 

@@ -14,8 +14,7 @@ namespace {
 // Every CR is dropped: one before LF belongs to the terminator, and a lone one
 // is removed from the text. So a CR split from its LF by a buffer boundary
 // needs no special care.
-void appendWithoutCarriageReturns(std::string& text, const char* begin, const char* end)
-{
+void appendWithoutCarriageReturns(std::string& text, const char* begin, const char* end) {
     while (const void* found = std::memchr(begin, SampleFile::carriageReturn, end - begin)) {
         const char* cr = static_cast<const char*>(found);
         text.append(begin, cr);
@@ -26,8 +25,7 @@ void appendWithoutCarriageReturns(std::string& text, const char* begin, const ch
 
 // The high bit of each byte of `word` that equals `byte`; no other bit. Exact
 // for every byte, as no carry crosses from one byte to the next.
-std::uint64_t bytesEqualTo(std::uint64_t word, char byte)
-{
+std::uint64_t bytesEqualTo(std::uint64_t word, char byte) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t lowSevenBits = 0x7F7F7F7F7F7F7F7F;
     const std::uint64_t differences = word ^ (ones * static_cast<unsigned char>(byte));
@@ -47,12 +45,9 @@ SampleFile::SampleFile(SampleFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       position_(std::exchange(other.position_, 0)),
       length_(std::exchange(other.length_, 0)),
-      spanningLine_(std::move(other.spanningLine_))
-{
-}
+      spanningLine_(std::move(other.spanningLine_)) {}
 
-SampleFile& SampleFile::operator=(SampleFile&& other) noexcept
-{
+SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     file_ = std::move(other.file_);
     buffer_ = std::move(other.buffer_);
     position_ = std::exchange(other.position_, 0);
@@ -61,8 +56,7 @@ SampleFile& SampleFile::operator=(SampleFile&& other) noexcept
     return *this;
 }
 
-void SampleFile::open(const std::string& name)
-{
+void SampleFile::open(const std::string& name) {
     file_.reset();
     position_ = 0;
     length_ = 0;
@@ -72,15 +66,13 @@ void SampleFile::open(const std::string& name)
     file_ = std::make_unique<PlatformFile>(name);
 }
 
-std::string SampleFile::readLine()
-{
+std::string SampleFile::readLine() {
     std::string text;
     readLine(text);
     return text;
 }
 
-void SampleFile::readLine(std::string& text)
-{
+void SampleFile::readLine(std::string& text) {
     text.clear();
     if (atEnd())
         return;
@@ -97,8 +89,7 @@ void SampleFile::readLine(std::string& text)
     } while (fill());
 }
 
-std::size_t SampleFile::nextLines(std::span<std::string_view> lines)
-{
+std::size_t SampleFile::nextLines(std::span<std::string_view> lines) {
     if (atEnd())  // refills the buffer once it is used up
         return 0;
     if (const std::size_t count = linesInBuffer(lines))
@@ -108,8 +99,7 @@ std::size_t SampleFile::nextLines(std::span<std::string_view> lines)
     return 1;
 }
 
-void SampleFile::unreadAfter(std::string_view line)
-{
+void SampleFile::unreadAfter(std::string_view line) {
     // Only lines viewed in the buffer can have others after them.
     const char* const data = buffer_.data();
     const std::less<const char*> before;
@@ -117,8 +107,7 @@ void SampleFile::unreadAfter(std::string_view line)
         position_ = static_cast<std::size_t>(line.data() - data) + line.size() + 1;
 }
 
-std::size_t SampleFile::linesInBuffer(std::span<std::string_view> lines)
-{
+std::size_t SampleFile::linesInBuffer(std::span<std::string_view> lines) {
     // Eight bytes are searched at once, so that finding the end of a short
     // line does not wait for the end of the one before. The buffer has room
     // past its data for the last load.
@@ -162,13 +151,9 @@ std::size_t SampleFile::linesInBuffer(std::span<std::string_view> lines)
     return count;
 }
 
-bool SampleFile::atEnd()
-{
-    return !fill() || buffer_[position_] == ctrlZ;
-}
+bool SampleFile::atEnd() { return !fill() || buffer_[position_] == ctrlZ; }
 
-void SampleFile::close()
-{
+void SampleFile::close() {
     const auto file = std::move(file_);
     position_ = 0;
     length_ = 0;
@@ -178,8 +163,7 @@ void SampleFile::close()
 
 bool SampleFile::isOpen() const { return file_ != nullptr; }
 
-bool SampleFile::fill()
-{
+bool SampleFile::fill() {
     // A moved-from reader keeps its counts but not its buffer.
     if (!file_)
         return false;

@@ -64,17 +64,38 @@ TEST(ChartMouse, DragsZoomRestoreAndPan) {
     };
     const Case cases[] = {
         {"zoom into the rectangle", {zoomIntoMiddle}, {25, 75}, {1.25, 3.75}},
-        {"drag up and left restores", {zoomIntoMiddle, {Qt::LeftButton, {0.75, 0.75}, {0.25, 0.25}}}, {0, 100}, {0, 5}},
-        {"drag down-right but too short restores", {zoomIntoMiddle, {Qt::LeftButton, {0.2, 0.2}, {0.21, 0.6}}}, {0, 100}, {0, 5}},
-        {"restore without zoom changes nothing", {{Qt::LeftButton, {0.6, 0.6}, {0.3, 0.3}}}, {0, 100}, {0, 5}},
-        {"right drag pans with the mouse", {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}}}, {-10, 90}, {-0.5, 4.5}},
-        {"restore after pan and zoom", {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}}, zoomIntoMiddle, {Qt::LeftButton, {0.8, 0.8}, {0.1, 0.9}}}, {0, 100}, {0, 5}},
-        {"right drag from outside the plot area", {{Qt::RightButton, {-0.05, 0.5}, {0.5, 0.5}}}, {0, 100}, {0, 5}},
+        {"drag up and left restores",
+         {zoomIntoMiddle, {Qt::LeftButton, {0.75, 0.75}, {0.25, 0.25}}},
+         {0, 100},
+         {0, 5}},
+        {"drag down-right but too short restores",
+         {zoomIntoMiddle, {Qt::LeftButton, {0.2, 0.2}, {0.21, 0.6}}},
+         {0, 100},
+         {0, 5}},
+        {"restore without zoom changes nothing",
+         {{Qt::LeftButton, {0.6, 0.6}, {0.3, 0.3}}},
+         {0, 100},
+         {0, 5}},
+        {"right drag pans with the mouse",
+         {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}}},
+         {-10, 90},
+         {-0.5, 4.5}},
+        {"restore after pan and zoom",
+         {{Qt::RightButton, {0.5, 0.5}, {0.6, 0.4}},
+          zoomIntoMiddle,
+          {Qt::LeftButton, {0.8, 0.8}, {0.1, 0.9}}},
+         {0, 100},
+         {0, 5}},
+        {"right drag from outside the plot area",
+         {{Qt::RightButton, {-0.05, 0.5}, {0.5, 0.5}}},
+         {0, 100},
+         {0, 5}},
     };
     for (const Case& c : cases) {
         ShownChart shown;
         for (const Drag& drag : c.drags)
-            shown.drag(drag.button, shown.at(drag.from.x(), drag.from.y()), shown.at(drag.to.x(), drag.to.y()));
+            shown.drag(drag.button, shown.at(drag.from.x(), drag.from.y()),
+                       shown.at(drag.to.x(), drag.to.y()));
         shown.expectScales(c.bottom, c.value, c.name);
     }
 }

@@ -14,7 +14,10 @@ TEST(DisplayText, LongTextsKeepTheirStartAndEndAroundAnEllipsis) {
     const Case cases[] = {
         {"", ""},
         {"\xE9t\xE9", QString::fromUtf8("\u00E9t\u00E9")},  // one character per byte
-        {std::string("1\0" "5", 3), QString::fromUtf8("1\u24005")},
+        {std::string("1\0"
+                     "5",
+                     3),
+         QString::fromUtf8("1\u24005")},
         {longest, QString(1000, 'a')},
         {tooLong, "<" + QString(498, 'b') + QChar(0x2026) + QString(498, 'b') + ">"},
     };

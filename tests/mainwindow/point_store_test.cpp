@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -43,7 +43,9 @@ TEST(PointStore, KeepsAscendingXWithEqualXAfterTheExistingPoints) {
          {{1, 10}, {1, 11}, {2, 20}, {2, 21}, {2, 22}, {3, 30}, {3, 31}}},
         {"before the first", {{5, 1}, {6, 2}, {4, 3}}, {{4, 3}, {5, 1}, {6, 2}}},
         {"between", {{0, 1}, {1, 2}, {2, 3}, {0.5, 4}}, {{0, 1}, {0.5, 4}, {1, 2}, {2, 3}}},
-        {"run goes on after an insert", {{0, 1}, {1, 2}, {0.5, 3}, {2, 4}}, {{0, 1}, {0.5, 3}, {1, 2}, {2, 4}}},
+        {"run goes on after an insert",
+         {{0, 1}, {1, 2}, {0.5, 3}, {2, 4}},
+         {{0, 1}, {0.5, 3}, {1, 2}, {2, 4}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stored(storeOf(c.inserted)), c.expected) << c.name;
@@ -67,7 +69,11 @@ TEST(PointStore, RunInsertPlacesEachYAsInsertingOneByOneWould) {
          1,
          {5, 6, 7, 8},
          {{0, 1}, {1, 2}, {1, 5}, {2, 3}, {2, 6}, {3, 4}, {3, 7}, {4, 8}}},
-        {"between old points", {{0, 1}, {1, 2}, {2, 3}}, 0.5, {5, 6}, {{0, 1}, {0.5, 5}, {1, 2}, {1.5, 6}, {2, 3}}},
+        {"between old points",
+         {{0, 1}, {1, 2}, {2, 3}},
+         0.5,
+         {5, 6},
+         {{0, 1}, {0.5, 5}, {1, 2}, {1.5, 6}, {2, 3}}},
         {"before every point", {{10, 1}, {11, 2}}, 0, {5, 6}, {{0, 5}, {1, 6}, {10, 1}, {11, 2}}},
         {"nothing", {{0, 1}}, -5, {}, {{0, 1}}},
     };
@@ -111,7 +117,8 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
         {"a file in batches", {{0, &volts, &file}, {1'100'000, &volts, &few}}},
         {"another header, same values", {{0, &volts, &file}, {1'100'000, &shifted, &few}}},
         {"another header, new values", {{0, &volts, &few}, {4, &other, &file}, {1'100'004, &volts, &few}}},
-        {"playback after a file", {{0, &volts, &few}, {4, nullptr, nullptr, 2.5}, {5, nullptr, nullptr, volts[3]}}},
+        {"playback after a file",
+         {{0, &volts, &few}, {4, nullptr, nullptr, 2.5}, {5, nullptr, nullptr, volts[3]}}},
         {"a file after a gap", {{5, nullptr, nullptr, 1}, {10, &volts, &few}}},
         {"a file among points", {{0, &volts, &few}, {1.5, &other, &few}, {2, &shifted, &few}}},
     };
@@ -203,8 +210,8 @@ TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
     // Ranges starting and ending on, next to and between the blocks' edges,
     // in a run and after inserts have moved the points up.
     const std::pair<std::size_t, std::size_t> ranges[] = {
-        {0, 1}, {0, 256}, {0, 257}, {255, 257}, {256, 512}, {1, 511},
-        {250, 770}, {511, 513}, {300, 400}, {0, 1500}, {1499, 1500}, {767, 1500},
+        {0, 1},     {0, 256},   {0, 257},   {255, 257}, {256, 512},   {1, 511},
+        {250, 770}, {511, 513}, {300, 400}, {0, 1500},  {1499, 1500}, {767, 1500},
     };
     PointStore store;
     std::vector<double> ys(1500);

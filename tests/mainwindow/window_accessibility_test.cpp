@@ -37,9 +37,8 @@ TEST_F(WindowAccessibility, EveryControlIsNamedForAssistiveTools) {
     }
     // A chart's picture is described in words too.
     for (const char* chart : {"Chart1", "Chart2"})
-        EXPECT_FALSE(QAccessible::queryAccessibleInterface(child(chart))
-                         ->text(QAccessible::Description)
-                         .isEmpty())
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(child(chart))->text(QAccessible::Description).isEmpty())
             << chart;
 }
 

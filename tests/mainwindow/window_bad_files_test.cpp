@@ -73,10 +73,14 @@ TEST_F(WindowBadFiles, EachIsReportedAndTheWindowLoadsAGoodFileAfterwards) {
         {write("plain.txt", "") + "/inside.txt", "Invalid filename."},
         {folder.filePath(QStringLiteral("no/such/folder.txt")).toStdString(), "Invalid filename."},
         // The whole line is quoted, NUL bytes shown, though the rule stops at them.
-        {write("binary.txt", std::string("\x7f" "ELF\x02\0\0\n5\n", 10)),
-         QString::fromUtf8("'\x7f" "ELF\x02\u2400\u2400' is not a valid floating point value.")},
+        {write("binary.txt", std::string("\x7f"
+                                         "ELF\x02\0\0\n5\n",
+                                         10)),
+         QString::fromUtf8("'\x7f"
+                           "ELF\x02\u2400\u2400' is not a valid floating point value.")},
         {write("empty.txt", ""), "'' is not a valid floating point value."},
-        {write("text.txt", "Lowest point: 0 V\n"), "'Lowest point: 0 V' is not a valid floating point value."},
+        {write("text.txt", "Lowest point: 0 V\n"),
+         "'Lowest point: 0 V' is not a valid floating point value."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -89,7 +93,10 @@ TEST_F(WindowBadFiles, EachIsReportedAndTheWindowLoadsAGoodFileAfterwards) {
     // The number rules stop at a NUL byte.
     reports.clear();
     const std::size_t before = voltagePoints();
-    load(write("nul.txt", std::string("1\0" "x\n5\n2\0" "y\n", 10)));
+    load(write("nul.txt", std::string("1\0"
+                                      "x\n5\n2\0"
+                                      "y\n",
+                                      10)));
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(voltagePoints(), before + 1);
     EXPECT_EQ(form.findChild<MeasurementChart*>(QStringLiteral("Chart1"))->valueMinimum(), 1.0);

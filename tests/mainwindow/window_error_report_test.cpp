@@ -15,10 +15,10 @@ TEST(ErrorReport, AddsAFullStopUnlessTheMessageEndsAtOrBelowIt) {
         {"", ""},
         {"ends with a stop.", "ends with a stop."},
         {"ends with a blank ", "ends with a blank "},
-        {"ends with a dash-", "ends with a dash-"},      // 45
-        {"ends with a slash/", "ends with a slash/."},   // 47
+        {"ends with a dash-", "ends with a dash-"},     // 45
+        {"ends with a slash/", "ends with a slash/."},  // 47
         {"'\xE9' is not a valid integer value", "'\u00E9' is not a valid integer value."},
-        {"high byte \xE9", "high byte \u00E9."},         // 233, not a negative char
+        {"high byte \xE9", "high byte \u00E9."},  // 233, not a negative char
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorReportText(c.message), c.text) << c.message;
@@ -45,15 +45,14 @@ TEST(ErrorReport, MessageBoxIsModalCriticalWithOneOkButton) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality = Qt::NonModal;
-    const auto seen = whenModal<QMessageBox>(
-        [&](QMessageBox* box) {
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            modality = box->windowModality();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
+    const auto seen = whenModal<QMessageBox>([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modality = box->windowModality();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
     showErrorReport("File not found");
     ASSERT_TRUE(*seen);
     EXPECT_EQ(caption, "mainwindow_tests");

@@ -94,38 +94,33 @@ protected:
         return path;
     }
 
-    void click(const char* name) const {
-        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
-    }
+    void click(const char* name) const { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
 
     void clickTab(int index) const {
         auto* tabs = child<QTabBar>("qt_tabwidget_tabbar");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 
-    int pointCount(const char* chart) const {
-        return child<MeasurementChart>(chart)->graph(0)->dataCount();
-    }
+    int pointCount(const char* chart) const { return child<MeasurementChart>(chart)->graph(0)->dataCount(); }
 
     // Presses "Load" and answers the file dialog: types `path` into its name
     // box and presses its accept button.
     void loadThroughDialog(const QString& path) {
-        const auto answered = whenModal<QFileDialog>(
-            [path](QFileDialog* dialog) {
-                auto* buttons = dialog->findChild<QDialogButtonBox*>();
-                // Typed into the focused name box, as a user does: the dialog
-                // follows the typing only there.
-                QApplication::setActiveWindow(dialog);
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                name->setFocus();
-                name->clear();
-                QTest::keyClicks(name, path);
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-                if (dialog->isVisible()) {
-                    ADD_FAILURE() << "the dialog did not take " << path.toStdString();
-                    dialog->reject();
-                }
-            });
+        const auto answered = whenModal<QFileDialog>([path](QFileDialog* dialog) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            // Typed into the focused name box, as a user does: the dialog
+            // follows the typing only there.
+            QApplication::setActiveWindow(dialog);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, path);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+                dialog->reject();
+            }
+        });
         click("Button1");
         EXPECT_TRUE(*answered) << "the file dialog did not open";
     }

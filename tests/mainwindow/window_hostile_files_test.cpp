@@ -100,9 +100,7 @@ protected:
     }
     ~WindowHostileFiles() override { setErrorPresenter({}); }
 
-    std::string path(const char* name) const {
-        return folder.filePath(QLatin1String(name)).toStdString();
-    }
+    std::string path(const char* name) const { return folder.filePath(QLatin1String(name)).toStdString(); }
 
     std::string write(const char* name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
@@ -193,10 +191,8 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
     };
     const Case cases[] = {
         {"unterminated.txt", "", 256 * MiB, "", false, " is not a valid floating point value.", 0},
-        {"header.txt", "0", 100'000'000, "\n5\n1\n", false, " is not a valid floating point value.",
-         0},
-        {"reading.txt", "0\n5\n", 100'000'000, "\n128\n", true, " is not a valid integer value.",
-         1},
+        {"header.txt", "0", 100'000'000, "\n5\n1\n", false, " is not a valid floating point value.", 0},
+        {"reading.txt", "0\n5\n", 100'000'000, "\n128\n", true, " is not a valid integer value.", 1},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,16 +230,15 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
         ASSERT_EQ(reports.size(), 1u);
         const QString& text = reports[0];
         EXPECT_LE(text.size(), longestShownText + 1);
-        EXPECT_TRUE(text.startsWith(
-            "'" + QString::fromStdString(c.before.substr(c.played ? 4 : 0)) + "0123456789"))
+        EXPECT_TRUE(
+            text.startsWith("'" + QString::fromStdString(c.before.substr(c.played ? 4 : 0)) + "0123456789"))
             << text.left(40).toStdString();
         std::string lineEnd;
         for (std::uintmax_t at = c.lineBytes - 8; at < c.lineBytes; ++at)
             lineEnd += digits[at % 10];
         EXPECT_TRUE(text.endsWith(QString::fromStdString(lineEnd + "'" + c.messageEnd)))
             << text.right(60).toStdString();
-        EXPECT_LE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().size(),
-                  longestShownText);
+        EXPECT_LE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().size(), longestShownText);
         EXPECT_EQ(int(points("Chart1").size()), c.pointsAfter);
         EXPECT_TRUE(answersWithinASecond());
         // The line may be held at once by the reader, by the edit box and
@@ -274,12 +269,9 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
     };
     const Case cases[] = {
         {"cut.txt",
-         [](const std::string& file) {
-             ASSERT_TRUE(QFile::resize(QString::fromStdString(file), 100));
-         },
+         [](const std::string& file) { ASSERT_TRUE(QFile::resize(QString::fromStdString(file), 100)); },
          false},
-        {"removed.txt", [](const std::string& file) { ASSERT_TRUE(std::filesystem::remove(file)); },
-         true},
+        {"removed.txt", [](const std::string& file) { ASSERT_TRUE(std::filesystem::remove(file)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,9 +89,9 @@ TEST_F(WindowKeyboard, SpaceAndReturnPressTheFocusedButton) {
         int clicks;
     };
     const Case cases[] = {
-        {0, "Button1", Qt::Key_Space, 1},  {0, "Button1", Qt::Key_Return, 1},
-        {0, "Button1", Qt::Key_Enter, 1},  {1, "Button3", Qt::Key_Space, 1},
-        {1, "Button3", Qt::Key_Return, 1}, {0, "CheckBox1", Qt::Key_Space, 1},
+        {0, "Button1", Qt::Key_Space, 1},    {0, "Button1", Qt::Key_Return, 1},
+        {0, "Button1", Qt::Key_Enter, 1},    {1, "Button3", Qt::Key_Space, 1},
+        {1, "Button3", Qt::Key_Return, 1},   {0, "CheckBox1", Qt::Key_Space, 1},
         {0, "CheckBox1", Qt::Key_Return, 0},
     };
     for (const Case& c : cases) {

@@ -65,8 +65,8 @@ namespace {
 TEST_F(WindowLoad, HugeHeaderLineIsShownShortenedButConvertedWhole) {
     // 0.000...05, two million digits long: zero once converted, but not a number
     // at all if the shortened text shown in the box were converted instead.
-    const std::string line = "0" + std::string(1, form->decimalSeparator()) +
-                             std::string(2'000'000, '0') + "5";
+    const std::string line =
+        "0" + std::string(1, form->decimalSeparator()) + std::string(2'000'000, '0') + "5";
     loadThroughDialog(writeFile("huge.txt", line + "\n1\n"));
     EXPECT_TRUE(reports.empty());
     EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), 1000);

@@ -10,12 +10,8 @@ TEST(RegionalSettings, DecimalSeparatorIsTheSystemsWhenItIsOneByteElseThePoint) 
         QChar expected;
     };
     const Case cases[] = {
-        {",", u','},
-        {".", u'.'},
-        {"\u00B7", u'\u00B7'},  // middle dot: still one byte
-        {"", u'.'},
-        {",,", u'.'},
-        {"\u066B", u'.'},  // Arabic decimal separator
+        {",", u','}, {".", u'.'},  {"\u00B7", u'\u00B7'},  // middle dot: still one byte
+        {"", u'.'},  {",,", u'.'}, {"\u066B", u'.'},       // Arabic decimal separator
     };
     for (const Case& c : cases)
         EXPECT_EQ(singleByteDecimalSeparator(c.system), c.expected) << c.system.toStdString();

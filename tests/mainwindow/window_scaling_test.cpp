@@ -79,8 +79,7 @@ TEST_F(ScaledWindow, EveryCaptionFitsItsControlAndNoControlsOverlap) {
     for (int page = 0; page < 3; ++page) {
         grabPage(page);
         auto* tabs = child<QTabBar>("qt_tabwidget_tabbar");
-        EXPECT_LE(tabs->fontMetrics().horizontalAdvance(tabs->tabText(page)),
-                  tabs->tabRect(page).width());
+        EXPECT_LE(tabs->fontMetrics().horizontalAdvance(tabs->tabText(page)), tabs->tabRect(page).width());
     }
     for (const char* parentName : parents) {
         QWidget* parent = child(parentName);

@@ -30,14 +30,12 @@ TEST(ConversionTable, EveryReadingMatchesTheFormulaBitForBit) {
     struct Header {
         double range, lowestPoint;
     };
-    const Header headers[] = {{5, 0},      {1.5, 2},         {0, 1.25},   {-5, 3},
-                              {0.1, -0.7}, {1e-310, 1e-300}, {3.3, 1e15}, {huge, huge},
-                              {huge, 0},   {7.123456789, -273.15}};
+    const Header headers[] = {{5, 0},           {1.5, 2},    {0, 1.25},    {-5, 3},   {0.1, -0.7},
+                              {1e-310, 1e-300}, {3.3, 1e15}, {huge, huge}, {huge, 0}, {7.123456789, -273.15}};
     for (const Header& header : headers) {
         const ConversionTable table(header.range, header.lowestPoint);
         for (std::int32_t reading = -300; reading < 600; ++reading) {
-            SCOPED_TRACE(testing::Message() << header.range << " " << header.lowestPoint << " "
-                                            << reading);
+            SCOPED_TRACE(testing::Message() << header.range << " " << header.lowestPoint << " " << reading);
             const auto volts = [&] { return voltage(reading, header.range, header.lowestPoint); };
             ASSERT_EQ(outcome([&] { return table.voltageOf(reading); }), outcome(volts));
             const auto degreesOfVolts = outcome([&] { return degrees(volts()); });

@@ -112,9 +112,9 @@ TEST_F(Operations, StoppedLoadKeepsItsPointsFinishesAndLeavesTheRestUnread) {
 TEST_F(Operations, LoadSetsTheAxisMaximumBeforeTheMinimum) {
     view.log.clear();
     load(folder.write("a.txt", "2\n1.5\n"), false);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"edit 2", "edit 1.5", "axis maximum 3.500000",
-                                                  "axis minimum 2.000000", "enable TabSheet2",
-                                                  "enable TabSheet3"}));
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"edit 2", "edit 1.5", "axis maximum 3.500000",
+                                        "axis minimum 2.000000", "enable TabSheet2", "enable TabSheet3"}));
     EXPECT_TRUE(view.voltages().empty());
     EXPECT_TRUE(state.FileOpen);
 }
@@ -244,8 +244,7 @@ TEST_F(Operations, OverflowingValuesFailAtTheirStep) {
     EXPECT_EQ(state.SampleX, 0.0);
 
     view.log.clear();
-    expectFailure([&] { load(folder.write("b.txt", "1e308\n1e308\n"), true); },
-                  "Floating point overflow");
+    expectFailure([&] { load(folder.write("b.txt", "1e308\n1e308\n"), true); }, "Floating point overflow");
     EXPECT_EQ(view.log, (std::vector<std::string>{"edit 1e308", "edit 1e308"}));
 }
 

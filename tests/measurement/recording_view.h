@@ -20,8 +20,10 @@ public:
     std::string edits[2];
     bool checked = false;
     bool timerRunning = false;
-    std::map<Control, bool> enabled{{Control::TabSheet2, true}, {Control::TabSheet3, true},
-                                    {Control::Button2, true},   {Control::Button3, true},
+    std::map<Control, bool> enabled{{Control::TabSheet2, true},
+                                    {Control::TabSheet3, true},
+                                    {Control::Button2, true},
+                                    {Control::Button3, true},
                                     {Control::Button4, true}};
     int selectedTab = -1;
     std::optional<std::string> dialogAnswer;
@@ -58,13 +60,9 @@ public:
     }
     void terminate() override { terminated = true; }
     char decimalSeparator() const override { return separator; }
-    void appendPoint(Series series, double x, double y) override {
-        points[index(series)].emplace_back(x, y);
-    }
+    void appendPoint(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
     void clearPoints(Series series) override { points[index(series)].clear(); }
-    bool keepPlotting(std::size_t readingsPlotted) override {
-        return readingsPlotted < stopPlottingAfter;
-    }
+    bool keepPlotting(std::size_t readingsPlotted) override { return readingsPlotted < stopPlottingAfter; }
     void appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
                                std::span<const std::uint8_t> lowBytes) override {
         ++bulkAppends;
@@ -85,20 +83,23 @@ public:
 
     const std::vector<Point>& voltages() const { return points[0]; }
     const std::vector<Point>& degrees() const { return points[1]; }
-    bool pagesEnabled() const {
-        return enabled.at(Control::TabSheet2) && enabled.at(Control::TabSheet3);
-    }
+    bool pagesEnabled() const { return enabled.at(Control::TabSheet2) && enabled.at(Control::TabSheet3); }
 
 private:
     static int index(EditBox box) { return box == EditBox::Edit1 ? 0 : 1; }
     static int index(Series series) { return series == Series::Series1 ? 0 : 1; }
     static const char* name(Control control) {
         switch (control) {
-        case Control::TabSheet2: return "TabSheet2";
-        case Control::TabSheet3: return "TabSheet3";
-        case Control::Button2: return "Button2";
-        case Control::Button3: return "Button3";
-        case Control::Button4: return "Button4";
+        case Control::TabSheet2:
+            return "TabSheet2";
+        case Control::TabSheet3:
+            return "TabSheet3";
+        case Control::Button2:
+            return "Button2";
+        case Control::Button3:
+            return "Button3";
+        case Control::Button4:
+            return "Button4";
         }
         return "?";
     }

@@ -28,8 +28,7 @@ protected:
     void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
 
     // Reads the way the operations do: a line while the data lasts.
-    static Lines readAll(SampleFile& file)
-    {
+    static Lines readAll(SampleFile& file) {
         Lines lines;
         std::string text = "stale";
         while (!file.atEnd() && lines.size() < 10) {
@@ -40,8 +39,7 @@ protected:
     }
 
     // Reads the way plotting a whole file does: views into the reader.
-    static Lines readAllInPlace(const std::string& name)
-    {
+    static Lines readAllInPlace(const std::string& name) {
         SampleFile file;
         file.open(name);
         Lines lines;
@@ -57,8 +55,7 @@ protected:
     CurrentTempFolder folder_;
 };
 
-TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)
-{
+TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -74,9 +71,20 @@ TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)
         {"empty lines inside", "\n\na", {"", "", "a"}},
         {"lone CR", "0\r5\r128\r", {"05128"}},
         {"CR before CR LF", "a\r\r\nb", {"a", "b"}},
-        {"Ctrl-Z at line start", "0\n\x1a" "5\n", {"0"}},
-        {"Ctrl-Z first", "\x1a" "0\n", {}},
-        {"Ctrl-Z inside a line", "0\x1a" "5\n1\n", {"0\x1a" "5", "1"}},
+        {"Ctrl-Z at line start",
+         "0\n\x1a"
+         "5\n",
+         {"0"}},
+        {"Ctrl-Z first",
+         "\x1a"
+         "0\n",
+         {}},
+        {"Ctrl-Z inside a line",
+         "0\x1a"
+         "5\n1\n",
+         {"0\x1a"
+          "5",
+          "1"}},
         {"Ctrl-Z after lone CR", "a\r\x1a\n", {"a\x1a"}},
         {"other bytes kept", " \t1 \x80\xff\0x \n"s, {" \t1 \x80\xff\0x "s}},
     };
@@ -95,8 +103,7 @@ TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules)
     }
 }
 
-TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries)
-{
+TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries) {
     const std::string x(chunk, 'x');
     struct Case {
         const char* what;
@@ -109,7 +116,10 @@ TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries)
         {"LF starts the next chunk", x.substr(1) + "\nend", {x.substr(1), "end"}},
         {"lone CR ends a chunk", x.substr(1) + "\rend", {x.substr(1) + "end"}},
         {"line longer than two chunks", x + x + "yz\r\nend\n", {x + x + "yz", "end"}},
-        {"Ctrl-Z starts the next chunk", x.substr(1) + "\n\x1a" "end", {x.substr(1)}},
+        {"Ctrl-Z starts the next chunk",
+         x.substr(1) + "\n\x1a"
+                       "end",
+         {x.substr(1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +131,7 @@ TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries)
     }
 }
 
-TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore)
-{
+TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore) {
     write("a.txt", "a1\na2\n");
     write("b.txt", "b1\n");
     SampleFile file;
@@ -146,8 +155,7 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore)
     moved.close();
 }
 
-TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage)
-{
+TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage) {
     write("file.txt", "1\n");
     fs::create_directory("folder");
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
@@ -179,8 +187,7 @@ TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage)
     }
 }
 
-TEST_F(SampleFileTest, UnreadableFileIsAccessDenied)
-{
+TEST_F(SampleFileTest, UnreadableFileIsAccessDenied) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root, which may read any file";
     write("secret.txt", "1\n");
@@ -196,8 +203,7 @@ TEST_F(SampleFileTest, UnreadableFileIsAccessDenied)
 
 // The kernel serves /proc/self/mem as a regular file whose first page is never
 // mapped, so reading it fails with EIO: a real read failure on demand.
-TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber)
-{
+TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber) {
     SampleFile file;
     try {
         file.open("/proc/self/mem");
