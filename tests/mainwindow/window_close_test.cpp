@@ -7,10 +7,14 @@ namespace {
 bool closingEndsTheProgram(QWidget* window) {
     bool timedOut = false;
     QTimer::singleShot(0, window, &QWidget::close);
-    QTimer::singleShot(5000, qApp, [&] {
+    // Gone with this call, so that it cannot fire into a later test.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] {
         timedOut = true;
         QCoreApplication::quit();
     });
+    timeout.start(5000);
     QApplication::exec();
     return !timedOut;
 }
