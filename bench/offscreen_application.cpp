@@ -9,5 +9,7 @@ void ensureOffscreenApplication() {
     if (QApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's own statics (the input devices a mouse
+    // event registered) may already be gone, and tearing down after them crashes.
+    new QApplication(argc, argv);
 }

@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "temp_folder.h"
 
 std::string sampleFileWith(std::size_t readings) {
@@ -32,8 +34,12 @@ std::string sampleFileWith(std::size_t readings) {
         }
     }
     out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.close();
     if (!out)
         throw std::runtime_error("cannot write " + path);
+    // Written back now, so that the kernel's writing of hundreds of megabytes
+    // does not compete with the timed runs that follow.
+    ::sync();
     written.emplace(readings, path);
     return path;
 }
