@@ -189,6 +189,18 @@ TEST(RealRule, RejectsWithItsMessage) {
     }
 }
 
+// A header line may be megabytes of digits: judged whole, and quoted whole.
+TEST(RealRule, LongNumbersAreJudgedWhole) {
+    const std::string zeros(20'000, '0');
+    EXPECT_EQ(toReal(zeros + "1.5", '.'), 1.5);
+    EXPECT_EQ(toReal("0." + zeros + "1e4999", '.'), 0.0);  // below the extended range
+    // 10^9932 stays beyond the extended range even at the lowest exponent.
+    for (const std::string& text : {"1" + zeros.substr(0, 9932) + "e-4999", "1" + zeros}) {
+        EXPECT_EQ(failureOf([&] { toReal(text, '.'); }),
+                  "'" + text + "' is not a valid floating point value");
+    }
+}
+
 TEST(RealRule, LooksOnlyBeforeTheFirstNul) {
     EXPECT_EQ(toReal("2.5\0junk"sv, '.'), 2.5);
     EXPECT_THROW(toReal("\0002.5"sv, '.'), Failure);
