@@ -244,10 +244,10 @@ const std::string& TForm1::editText(EditBox box) const {
     return content.whole;
 }
 
-void TForm1::setEditText(EditBox box, const std::string& text) {
+void TForm1::setEditText(EditBox box, std::string text) {
     EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
-    content.whole = text;
-    content.shown = displayText(text);
+    content.whole = std::move(text);
+    content.shown = displayText(content.whole);
     edit(box)->setText(content.shown);
 }
 

@@ -34,7 +34,7 @@ public:
     using QWidget::setEnabled;
 
     const std::string& editText(EditBox box) const override;
-    void setEditText(EditBox box, const std::string& text) override;
+    void setEditText(EditBox box, std::string text) override;
     bool isChecked() const override;
     void setEnabled(Control control, bool enabled) override;
     void setTimerRunning(bool running) override;

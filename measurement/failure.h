@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace measurement {
 
@@ -21,5 +23,14 @@ public:
 private:
     std::shared_ptr<const std::string> message_;
 };
+
+// The failure "'<text>'<rest>", built in one allocation: the text may be a
+// line of hundreds of megabytes.
+inline Failure quotingFailure(std::string_view text, std::string_view rest) {
+    std::string message;
+    message.reserve(text.size() + 2 + rest.size());
+    message.append("'").append(text).append("'").append(rest);
+    return Failure(std::move(message));
+}
 
 }  // namespace measurement

@@ -9,7 +9,7 @@ namespace measurement {
 namespace {
 
 [[noreturn]] void reject(std::string_view text) {
-    throw Failure("'" + std::string(text) + "' is not a valid integer value");
+    throw quotingFailure(text, " is not a valid integer value");
 }
 
 int hexDigitValue(char c) {

@@ -23,7 +23,7 @@ public:
     // Edit1 (lowest point) and Edit2 (range): the box's whole text, valid
     // until the box changes (a header line may be hundreds of megabytes).
     virtual const std::string& editText(EditBox box) const = 0;
-    virtual void setEditText(EditBox box, const std::string& text) = 0;
+    virtual void setEditText(EditBox box, std::string text) = 0;
 
     // CheckBox1, "don't simulate".
     virtual bool isChecked() const = 0;

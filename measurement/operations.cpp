@@ -23,7 +23,9 @@ const char* const defaultFileName = "datsim.txt";
 // the boxes, so what the user sees is what was converted.
 void readHeader(MeasurementState& state, MainView& view) {
     state.DataFile.readLine(state.LineText);
-    view.setEditText(EditBox::Edit1, state.LineText);
+    // Moved, as the next line is read into LineText at once: a header line of
+    // hundreds of megabytes is then held once, not twice.
+    view.setEditText(EditBox::Edit1, std::move(state.LineText));
     state.DataFile.readLine(state.LineText);
     view.setEditText(EditBox::Edit2, state.LineText);
     const char separator = view.decimalSeparator();

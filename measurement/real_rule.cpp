@@ -16,10 +16,7 @@ namespace measurement {
 namespace {
 
 [[noreturn]] void reject(std::string_view text) {
-    std::string message;
-    message.reserve(text.size() + 40);
-    message.append("'").append(text).append("' is not a valid floating point value");
-    throw Failure(std::move(message));
+    throw quotingFailure(text, " is not a valid floating point value");
 }
 
 // Reads the text forward, one byte at a time.

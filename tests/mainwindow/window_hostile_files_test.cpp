@@ -241,10 +241,10 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
         EXPECT_LE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().size(), longestShownText);
         EXPECT_EQ(int(points("Chart1").size()), c.pointsAfter);
         EXPECT_TRUE(answersWithinASecond());
-        // The line may be held at once by the reader, by the edit box and
-        // quoted in the message: no more.
+        // The line is held at most twice at once: as read (a header line then
+        // moved into its box) and quoted in the message.
         if (!underAddressSanitizer) {
-            EXPECT_LE(rise, 3 * fileBytes + 64 * MiB) << "peak rise in MiB: " << rise / MiB;
+            EXPECT_LE(rise, 2 * fileBytes + 64 * MiB) << "peak rise in MiB: " << rise / MiB;
         }
         std::filesystem::remove(path(c.name));
     }

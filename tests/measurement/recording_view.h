@@ -38,9 +38,9 @@ public:
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
 
     const std::string& editText(EditBox box) const override { return edits[index(box)]; }
-    void setEditText(EditBox box, const std::string& text) override {
-        edits[index(box)] = text;
+    void setEditText(EditBox box, std::string text) override {
         log.push_back("edit " + text);
+        edits[index(box)] = std::move(text);
     }
     bool isChecked() const override { return checked; }
     void setEnabled(Control control, bool on) override {
