@@ -28,9 +28,8 @@ public:
     const PointStore& points() const { return points_; }
     int dataCount() const override { return static_cast<int>(points_.size()); }
 
-    // See PointStore::insert(), insertRun() and insertTabulatedRun().
+    // See PointStore::insert() and insertTabulatedRun().
     void insertPoint(double x, double y) { points_.insert(x, y); }
-    void insertPoints(double firstX, std::span<const double> ys) { points_.insertRun(firstX, ys); }
     void insertTabulatedPoints(double firstX, const PointStore::YTable& yOfLowByte,
                                std::span<const std::uint8_t> lowBytes) {
         points_.insertTabulatedRun(firstX, yOfLowByte, lowBytes);

@@ -127,11 +127,6 @@ void MeasurementChart::appendPoint(int series, double x, double y) {
     applyScales();
 }
 
-void MeasurementChart::appendPoints(int series, double firstX, const std::vector<double>& ys) {
-    series_.at(series)->insertPoints(firstX, ys);
-    applyScales();
-}
-
 void MeasurementChart::appendTabulatedPoints(int series, double firstX,
                                              const std::array<double, 256>& yOfLowByte,
                                              std::span<const std::uint8_t> lowBytes) {

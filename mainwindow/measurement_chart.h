@@ -40,11 +40,9 @@ public:
     // goes after them. Constant time (amortised) at the end of the series.
     // Only marks the chart for redrawing.
     void appendPoint(int series, double x, double y);
-    // ys[i] at X = firstX + i, the same as appendPoint() one by one, marking
-    // the chart for redrawing once: for plotting a whole file.
-    void appendPoints(int series, double firstX, const std::vector<double>& ys);
-    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoints();
-    // a byte a point is kept where X runs on from the series' last point.
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoint() one
+    // by one, marking the chart for redrawing once: for plotting a whole file.
+    // A byte a point is kept where X runs on from the series' last point.
     void appendTabulatedPoints(int series, double firstX, const std::array<double, 256>& yOfLowByte,
                                std::span<const std::uint8_t> lowBytes);
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <functional>
-#include <numeric>
 
 namespace {
 
@@ -64,8 +63,10 @@ void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
                                     std::span<const std::uint8_t> lowBytes) {
     if (lowBytes.empty())
         return;
-    std::array<std::uint8_t, 256> codes{};
-    if (!continuesRun(firstX) || !coded_ || !codesFor(yOfLowByte, lowBytes, codes)) {
+    const bool continuesInBytes = coded_ && continuesRun(firstX);
+    const bool byteIsCode = continuesInBytes && tableIsTheCodes(yOfLowByte);
+    std::array<std::uint8_t, 256> codes;
+    if (!byteIsCode && !(continuesInBytes && codesFor(yOfLowByte, lowBytes, codes))) {
         std::vector<double> ys(lowBytes.size());
         std::ranges::transform(lowBytes, ys.begin(),
                                [&yOfLowByte](std::uint8_t lowByte) { return yOfLowByte[lowByte]; });
@@ -74,9 +75,6 @@ void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
     }
     if (size_ == 0)
         firstX_ = firstX;
-    std::array<std::uint8_t, 256> sameCode;
-    std::iota(sameCode.begin(), sameCode.end(), std::uint8_t{0});
-    const bool byteIsCode = codes == sameCode;
     // Whole files arrive this way: copied chunk piece by chunk piece.
     const std::size_t start = size_;
     grow(lowBytes.size());
@@ -102,7 +100,7 @@ bool PointStore::continuesRun(double firstX) const {
 void PointStore::pushBack(double x, double y) {
     if (size_ == 0)
         firstX_ = x;
-    else if (!keepsX_ && x != firstX_ + double(size_))
+    else if (!continuesRun(x))
         keepX();
     const int code = coded_ ? codeOf(y) : -1;
     if (code < 0)
@@ -131,16 +129,16 @@ int PointStore::codeOf(double y) {
     return static_cast<int>(codeValues_.size()) - 1;
 }
 
-bool PointStore::codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
-                          std::array<std::uint8_t, 256>& codes) {
+bool PointStore::tableIsTheCodes(const YTable& yOfLowByte) {
     // A file's batches share one table: its values become the codes once.
     if (codeValues_.empty())
         codeValues_.assign(yOfLowByte.begin(), yOfLowByte.end());
-    if (codeValues_.size() == yOfLowByte.size() &&
-        std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(YTable)) == 0) {
-        std::iota(codes.begin(), codes.end(), std::uint8_t{0});
-        return true;
-    }
+    return codeValues_.size() == yOfLowByte.size() &&
+           std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(YTable)) == 0;
+}
+
+bool PointStore::codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
+                          std::array<std::uint8_t, 256>& codes) {
     std::array<bool, 256> used{};
     for (std::uint8_t lowByte : lowBytes)
         used[lowByte] = true;

@@ -73,6 +73,9 @@ private:
     void pushBack(double x, double y);
     // The code of y, added if new; -1 when 256 others are taken.
     int codeOf(double y);
+    // Whether code i stands for yOfLowByte[i] for every i; an empty store
+    // takes the table's values as its codes.
+    bool tableIsTheCodes(const YTable& yOfLowByte);
     // The code of each low byte the run uses, or false when they do not fit.
     bool codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
                   std::array<std::uint8_t, 256>& codes);

@@ -296,28 +296,26 @@ void TForm1::terminate() {
 
 char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
 
+std::pair<MeasurementChart*, int> TForm1::chartOf(Series series) const {
+    return series == Series::Series1 ? std::pair{Chart1_, Series1_} : std::pair{Chart2_, Series2_};
+}
+
 void TForm1::appendPoint(Series series, double x, double y) {
-    if (series == Series::Series1)
-        Chart1_->appendPoint(Series1_, x, y);
-    else
-        Chart2_->appendPoint(Series2_, x, y);
+    const auto [chart, index] = chartOf(series);
+    chart->appendPoint(index, x, y);
 }
 
 void TForm1::appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
                                    std::span<const std::uint8_t> lowBytes) {
-    if (series == Series::Series1)
-        Chart1_->appendTabulatedPoints(Series1_, firstX, yOfLowByte, lowBytes);
-    else
-        Chart2_->appendTabulatedPoints(Series2_, firstX, yOfLowByte, lowBytes);
+    const auto [chart, index] = chartOf(series);
+    chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
 }
 
 bool TForm1::keepPlotting(std::size_t readingsPlotted) { return loadProgress_.keepGoing(readingsPlotted); }
 
 void TForm1::clearPoints(Series series) {
-    if (series == Series::Series1)
-        Chart1_->clearPoints(Series1_);
-    else
-        Chart2_->clearPoints(Series2_);
+    const auto [chart, index] = chartOf(series);
+    chart->clearPoints(index);
 }
 
 void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }

@@ -66,6 +66,8 @@ private:
     void report(const std::string& message, bool tick);
     void deliverDueTicks();
     QLineEdit* edit(EditBox box) const;
+    // The chart that shows Series1 or Series2, and that series' index on it.
+    std::pair<MeasurementChart*, int> chartOf(Series series) const;
 
     measurement::MeasurementState state_;
     RegionalSeparators separators_;

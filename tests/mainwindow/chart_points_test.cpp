@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +44,12 @@ TEST(ChartPoints, BulkAppendPlacesPointsAsOneByOneWould) {
     // The degree chart after "Reset": new samples from X = 1 among the old ones.
     VoltageChart voltage;
     voltage.append(voltage.series1, {{0, 10}, {1, 11}, {2, 12}});
-    voltage.chart.appendPoints(voltage.series1, 1, {21, 22, 23});
+    std::array<double, 256> yOfLowByte{};
+    yOfLowByte[7] = 21;
+    yOfLowByte[8] = 22;
+    yOfLowByte[9] = 23;
+    const std::vector<std::uint8_t> lowBytes{7, 8, 9};
+    voltage.chart.appendTabulatedPoints(voltage.series1, 1, yOfLowByte, lowBytes);
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{0, 10}, {1, 11}, {1, 21}, {2, 12}, {2, 22}, {3, 23}}));
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "23 ");

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -102,10 +104,19 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
         const int red = chart.addSeries("Series1", Qt::red);
         chart.resize(521, 250);
+        // Loaded as a file is: readings of 0..255, on a 0..5 V scale.
+        std::array<double, 256> volts;
+        for (int lowByte = 0; lowByte < 256; ++lowByte)
+            volts[lowByte] = lowByte * 5.0 / 255;
+        std::vector<std::uint8_t> readings(c.count);
         std::vector<double> ys(c.count);
-        for (int i = 0; i < c.count; ++i)
-            ys[i] = 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
-        chart.appendPoints(red, 0, ys);
+        for (int i = 0; i < c.count; ++i) {
+            const double y =
+                2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
+            readings[i] = std::uint8_t(std::lround(y * 255 / 5));
+            ys[i] = volts[readings[i]];
+        }
+        chart.appendTabulatedPoints(red, 0, volts, readings);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
