@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,6 +13,7 @@
 #include <QMouseEvent>
 
 #include "mainwindow/measurement_chart.h"
+#include "measurement/conversion_table.h"
 #include "offscreen_application.h"
 
 namespace {
@@ -28,9 +28,7 @@ double allocatedBytes() {
 // A slow wave with noise, as a device records it, appended as a load appends
 // a file: low bytes in the window's batches, with the header's voltages.
 void fill(MeasurementChart& chart, int series, std::int64_t count) {
-    std::array<double, 256> volts;
-    for (std::size_t lowByte = 0; lowByte < volts.size(); ++lowByte)
-        volts[lowByte] = double(lowByte) * 5.0 / 255.0;
+    const measurement::ConversionTable header(5.0, 0.0);
     constexpr std::int64_t batch = 1 << 14;
     std::vector<std::uint8_t> lowBytes;
     lowBytes.reserve(batch);
@@ -42,7 +40,7 @@ void fill(MeasurementChart& chart, int series, std::int64_t count) {
             lowBytes.push_back(std::uint8_t(128 + 76 * std::sin(double(i) * 12.0 / double(count)) +
                                             30 * (double(noise >> 8) / double(1 << 24) - 0.5)));
         }
-        chart.appendTabulatedPoints(series, double(first), volts, lowBytes);
+        chart.appendTabulatedPoints(series, double(first), header.volts(), lowBytes);
     }
 }
 

@@ -66,7 +66,7 @@ void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
     const bool continuesInBytes = coded_ && continuesRun(firstX);
     const bool byteIsCode = continuesInBytes && tableIsTheCodes(yOfLowByte);
     std::array<std::uint8_t, 256> codes;
-    if (!byteIsCode && !(continuesInBytes && codesFor(yOfLowByte, lowBytes, codes))) {
+    if (!continuesInBytes || (!byteIsCode && !codesFor(yOfLowByte, lowBytes, codes))) {
         std::vector<double> ys(lowBytes.size());
         std::ranges::transform(lowBytes, ys.begin(),
                                [&yOfLowByte](std::uint8_t lowByte) { return yOfLowByte[lowByte]; });

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "mainwindow/measurement_chart.h"
+#include "measurement/conversion_table.h"
 
 namespace {
 
@@ -104,17 +104,14 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
         const int red = chart.addSeries("Series1", Qt::red);
         chart.resize(521, 250);
-        // Loaded as a file is: readings of 0..255, on a 0..5 V scale.
-        std::array<double, 256> volts;
-        for (int lowByte = 0; lowByte < 256; ++lowByte)
-            volts[lowByte] = lowByte * 5.0 / 255;
+        // Loaded as a file is: readings of 0..255 under a 0..5 V header.
+        const measurement::ConversionTable header(5.0, 0.0);
+        const measurement::ConversionTable::Values& volts = header.volts();
         std::vector<std::uint8_t> readings(c.count);
-        std::vector<double> ys(c.count);
         for (int i = 0; i < c.count; ++i) {
             const double y =
                 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
             readings[i] = std::uint8_t(std::lround(y * 255 / 5));
-            ys[i] = volts[readings[i]];
         }
         chart.appendTabulatedPoints(red, 0, volts, readings);
         chart.show();
@@ -129,7 +126,7 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         for (int i = 0; i < c.count; ++i) {
             // The raster draws a point at the pixel its coordinates truncate to.
             const int column = int(std::floor(chart.xAxis->coordToPixel(i)));
-            const int row = int(std::floor(chart.yAxis->coordToPixel(ys[i])));
+            const int row = int(std::floor(chart.yAxis->coordToPixel(volts[readings[i]])));
             Rows& span = spans.try_emplace(column, Rows{row, row}).first->second;
             span = {std::min(span.top, row), std::max(span.bottom, row)};
         }
