@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "mainwindow/measurement_chart.h"
-#include "mainwindow/point_store.h"
+#include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart/point_store.h"
 #include "mainwindow/tform1.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
@@ -49,8 +49,8 @@ void BM_LoadAndDraw(benchmark::State& state) {
         state.ResumeTiming();
 
         find<QPushButton>(*form, "Button1")->click();
-        find<MeasurementChart>(*form, "Chart1")->redrawNow();
-        find<MeasurementChart>(*form, "Chart2")->redrawNow();
+        find<chart::MeasurementChart>(*form, "Chart1")->redrawNow();
+        find<chart::MeasurementChart>(*form, "Chart2")->redrawNow();
 
         state.PauseTiming();
         peakGrowth = std::max(peakGrowth, peakResidentBytes() - before);
@@ -81,7 +81,7 @@ void BM_PlaybackTick(benchmark::State& state) {
     find<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
     find<QPushButton>(form, "Button2")->click();
 
-    const PointStore& voltages = find<MeasurementChart>(form, "Chart1")->points(0);
+    const chart::PointStore& voltages = find<chart::MeasurementChart>(form, "Chart1")->points(0);
     const std::size_t pointsBefore = voltages.size();
     double seconds = 0;
     const double cpuBefore = processCpuSeconds();

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "mainwindow/measurement_chart.h"
+#include "mainwindow/chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
 #include "offscreen_application.h"
 
@@ -27,7 +27,7 @@ double allocatedBytes() {
 
 // A slow wave with noise, as a device records it, appended as a load appends
 // a file: low bytes in the window's batches, with the header's voltages.
-void fill(MeasurementChart& chart, int series, std::int64_t count) {
+void fill(chart::MeasurementChart& chart, int series, std::int64_t count) {
     const measurement::ConversionTable header(5.0, 0.0);
     constexpr std::int64_t batch = 1 << 14;
     std::vector<std::uint8_t> lowBytes;
@@ -44,7 +44,7 @@ void fill(MeasurementChart& chart, int series, std::int64_t count) {
     }
 }
 
-void drag(MeasurementChart& chart, QPointF from, QPointF to) {
+void drag(chart::MeasurementChart& chart, QPointF from, QPointF to) {
     const auto send = [&chart](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(&chart, &event);
@@ -56,7 +56,7 @@ void drag(MeasurementChart& chart, QPointF from, QPointF to) {
 }
 
 // Zooms into the middle tenth of the X range, keeping the value axis.
-void zoomIntoMiddleTenth(MeasurementChart& chart) {
+void zoomIntoMiddleTenth(chart::MeasurementChart& chart) {
     const QRectF area = chart.axisRect()->rect();
     drag(chart, {area.left() + 0.45 * area.width(), area.top() + 1.0},
          {area.left() + 0.55 * area.width(), area.bottom() - 1.0});
@@ -67,7 +67,7 @@ void BM_Redraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const std::int64_t count = state.range(0);
     const double before = allocatedBytes();
-    MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+    chart::MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
     const int series1 = chart.addSeries("Series1", Qt::red);
     chart.addSeries("Series3", Qt::blue);
     chart.resize(521, 250);

@@ -10,7 +10,7 @@ QChar singleByteDecimalSeparator(const QString& separator) {
     return QLatin1Char('.');
 }
 
-RegionalSeparators userSeparators() {
+chart::NumberSeparators userSeparators() {
     const QLocale locale = QLocale::system();
     const QString group = locale.groupSeparator();
     // The thousands separator is only drawn, so any single character will do

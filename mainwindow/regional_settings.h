@@ -3,18 +3,15 @@
 #include <QChar>
 #include <QString>
 
+#include "mainwindow/chart/number_format.h"
+
 // The user's number separators, as the system's locale gives them now. This is
 // the only place that asks the locale; callers ask again when it changes.
-struct RegionalSeparators {
-    // For reading sample files and for the charts: the system's separator when
-    // it is one character of one byte (code below 256), else '.'.
-    QChar decimal;
-    // Only shown in the charts: the system's separator when it is one
-    // character, else ','.
-    QChar thousands;
-};
-
-RegionalSeparators userSeparators();
+// The decimal separator, for reading sample files and for the charts, is the
+// system's when it is one character of one byte (code below 256), else '.'.
+// The thousands separator, only shown in the charts, is the system's when it
+// is one character, else ','.
+chart::NumberSeparators userSeparators();
 
 // The decimal rule on its own: `separator` when it is one character coded below
 // 256, else '.'.

@@ -18,9 +18,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/error_report.h"
-#include "mainwindow/measurement_chart.h"
 #include "measurement/failure.h"
 #include "measurement/operations.h"
 
@@ -90,8 +90,8 @@ void TForm1::buildDesign() {
     Edit1_ = place<QLineEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
     Edit2_ = place<QLineEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
-    Chart1_ = place<MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
-                                      QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
+    Chart1_ = place<chart::MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
+                                             QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
     Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
 
     Timer1_ = new QTimer(this);
@@ -103,8 +103,8 @@ void TForm1::buildDesign() {
     Button3_ = place<QPushButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
     Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
-    Chart2_ = place<MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
-                                      QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
+    Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
+                                             QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
     Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
 
     OpenDialog1_ = new QFileDialog(this);
@@ -225,8 +225,8 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::readNumberSeparators() {
     separators_ = userSeparators();
-    Chart1_->setNumberSeparators(separators_.decimal, separators_.thousands);
-    Chart2_->setNumberSeparators(separators_.decimal, separators_.thousands);
+    Chart1_->setNumberSeparators(separators_);
+    Chart2_->setNumberSeparators(separators_);
 }
 
 QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
@@ -296,7 +296,7 @@ void TForm1::terminate() {
 
 char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
 
-std::pair<MeasurementChart*, int> TForm1::chartOf(Series series) const {
+std::pair<chart::MeasurementChart*, int> TForm1::chartOf(Series series) const {
     return series == Series::Series1 ? std::pair{Chart1_, Series1_} : std::pair{Chart2_, Series2_};
 }
 
@@ -305,8 +305,8 @@ void TForm1::appendPoint(Series series, double x, double y) {
     chart->appendPoint(index, x, y);
 }
 
-void TForm1::appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
-                                   std::span<const std::uint8_t> lowBytes) {
+void TForm1::appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                                   measurement::LowByteRun lowBytes) {
     const auto [chart, index] = chartOf(series);
     chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
 }

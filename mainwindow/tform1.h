@@ -11,7 +11,9 @@
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 
+namespace chart {
 class MeasurementChart;
+}  // namespace chart
 class QCheckBox;
 class QFileDialog;
 class QGroupBox;
@@ -47,8 +49,8 @@ public:
     void clearPoints(Series series) override;
     void setAxisMaximum(double value) override;
     void setAxisMinimum(double value) override;
-    void appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
-                               std::span<const std::uint8_t> lowBytes) override;
+    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                               measurement::LowByteRun lowBytes) override;
     bool keepPlotting(std::size_t readingsPlotted) override;
 
 protected:
@@ -67,10 +69,10 @@ private:
     void deliverDueTicks();
     QLineEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
-    std::pair<MeasurementChart*, int> chartOf(Series series) const;
+    std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
 
     measurement::MeasurementState state_;
-    RegionalSeparators separators_;
+    chart::NumberSeparators separators_;
     int openReports_ = 0;  // shown or about to be
     std::optional<QString> lastChoice_;
     LoadProgress loadProgress_{this};
@@ -92,13 +94,13 @@ private:
     QLabel* Label2_;
     QLineEdit* Edit1_;
     QLineEdit* Edit2_;
-    MeasurementChart* Chart1_;
+    chart::MeasurementChart* Chart1_;
     int Series1_;
     QTimer* Timer1_;
     QPushButton* Button2_;
     QPushButton* Button3_;
     QPushButton* Button4_;
-    MeasurementChart* Chart2_;
+    chart::MeasurementChart* Chart2_;
     int Series2_;
     QFileDialog* OpenDialog1_;
     QCheckBox* CheckBox1_;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "measurement/low_bytes.h"
+
 namespace measurement {
 
 // The voltage and degrees of each of the 256 low bytes a reading can have,
@@ -34,17 +36,16 @@ public:
 
     // Indexed by low byte: the values voltageOf and degreesOf give. Where a
     // conversion overflows, the entry is 0.
-    using Values = std::array<double, 256>;
-    const Values& volts() const { return volts_; }
-    const Values& degrees() const { return degrees_; }
+    const LowByteTable& volts() const { return volts_; }
+    const LowByteTable& degrees() const { return degrees_; }
 
     static std::size_t lowByte(std::int32_t reading) { return static_cast<std::size_t>(reading & 0xFF); }
 
 private:
     [[noreturn]] static void overflow();
 
-    Values volts_{};
-    Values degrees_{};
+    LowByteTable volts_{};
+    LowByteTable degrees_{};
     std::array<bool, 256> voltsOverflow_{};
     std::array<bool, 256> overflows_{};
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
+
+#include "measurement/low_bytes.h"
 
 namespace measurement {
 
@@ -57,9 +57,8 @@ public:
     // one by one, but in one step, for plotting a whole file. A file holds
     // millions of readings but a header gives only 256 values, so a window may
     // keep a byte a point.
-    virtual void appendTabulatedPoints(Series series, double firstX,
-                                       const std::array<double, 256>& yOfLowByte,
-                                       std::span<const std::uint8_t> lowBytes) {
+    virtual void appendTabulatedPoints(Series series, double firstX, const LowByteTable& yOfLowByte,
+                                       LowByteRun lowBytes) {
         for (std::uint8_t lowByte : lowBytes)
             appendPoint(series, firstX++, yOfLowByte[lowByte]);
     }

@@ -14,9 +14,9 @@
 
 #include <sys/stat.h>
 
+#include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart/point_store.h"
 #include "mainwindow/error_report.h"
-#include "mainwindow/measurement_chart.h"
-#include "mainwindow/point_store.h"
 #include "mainwindow/tform1.h"
 
 namespace {
@@ -50,7 +50,7 @@ protected:
     }
 
     std::size_t voltagePoints() const {
-        return form.findChild<MeasurementChart*>(QStringLiteral("Chart1"))->points(0).size();
+        return form.findChild<chart::MeasurementChart*>(QStringLiteral("Chart1"))->points(0).size();
     }
 
     QTemporaryDir folder;
@@ -99,7 +99,7 @@ TEST_F(WindowBadFiles, EachIsReportedAndTheWindowLoadsAGoodFileAfterwards) {
                                       10)));
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(voltagePoints(), before + 1);
-    EXPECT_EQ(form.findChild<MeasurementChart*>(QStringLiteral("Chart1"))->valueMinimum(), 1.0);
+    EXPECT_EQ(form.findChild<chart::MeasurementChart*>(QStringLiteral("Chart1"))->valueMinimum(), 1.0);
 
     load(write("good.txt", "0\n5\n1\n2\n3\n"));
     EXPECT_TRUE(reports.empty());

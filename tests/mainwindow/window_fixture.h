@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/error_report.h"
-#include "mainwindow/measurement_chart.h"
 #include "mainwindow/tform1.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -101,7 +101,9 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 
-    int pointCount(const char* chart) const { return child<MeasurementChart>(chart)->graph(0)->dataCount(); }
+    int pointCount(const char* chart) const {
+        return child<chart::MeasurementChart>(chart)->graph(0)->dataCount();
+    }
 
     // Presses "Load" and answers the file dialog: types `path` into its name
     // box and presses its accept button.

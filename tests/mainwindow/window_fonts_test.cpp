@@ -14,7 +14,7 @@ TEST_F(WindowFonts, DesignedWindowsFontsAreDrawnWithTheirLookAlikes) {
         QFont font;
         QStringList lookAlikes;
     };
-    auto* chart = child<MeasurementChart>("Chart1");
+    auto* chart = child<chart::MeasurementChart>("Chart1");
     auto* title = qobject_cast<QCPTextElement*>(chart->plotLayout()->element(0, 0));
     ASSERT_NE(title, nullptr);
     const Case cases[] = {

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart/point_store.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/error_report.h"
-#include "mainwindow/measurement_chart.h"
-#include "mainwindow/point_store.h"
 #include "mainwindow/tform1.h"
 
 namespace {
@@ -139,8 +139,8 @@ protected:
         EXPECT_FALSE(form.isTimerRunning());
     }
 
-    const PointStore& points(const char* chart) const {
-        return form.findChild<MeasurementChart*>(QLatin1String(chart))->points(0);
+    const chart::PointStore& points(const char* chart) const {
+        return form.findChild<chart::MeasurementChart*>(QLatin1String(chart))->points(0);
     }
 
     // Whether a zero timer fires and the window paints within a second.
@@ -289,7 +289,7 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
         playToEnd();
 
         EXPECT_TRUE(reports.empty());
-        const PointStore& after = points("Chart1");
+        const chart::PointStore& after = points("Chart1");
         ASSERT_GE(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i)
             ASSERT_EQ(after.y(i), before[i]) << i;
@@ -338,7 +338,7 @@ TEST_F(WindowHostileFiles, LongPlaybackWithManyBadLinesPlotsEveryGoodReading) {
     constexpr std::size_t good = lines / 10 * 9;
     for (const char* chart : {"Chart1", "Chart2"}) {
         SCOPED_TRACE(chart);
-        const PointStore& plotted = points(chart);
+        const chart::PointStore& plotted = points(chart);
         ASSERT_EQ(plotted.size(), good);
         for (std::size_t i = 0; i < good; ++i)
             ASSERT_EQ(plotted.x(i), double(i)) << i;

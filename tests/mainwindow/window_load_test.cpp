@@ -21,7 +21,7 @@ TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
     EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QString("1") + QChar(form->decimalSeparator()) + "5");
     EXPECT_EQ(pointCount("Chart1"), 2);
     EXPECT_EQ(pointCount("Chart2"), 2);
-    auto* chart1 = child<MeasurementChart>("Chart1");
+    auto* chart1 = child<chart::MeasurementChart>("Chart1");
     EXPECT_EQ(chart1->valueMinimum(), 2.0);
     EXPECT_EQ(chart1->valueMaximum(), 3.5);
     EXPECT_TRUE(child("TabSheet2")->isEnabled());
@@ -70,8 +70,8 @@ TEST_F(WindowLoad, HugeHeaderLineIsShownShortenedButConvertedWhole) {
     loadThroughDialog(writeFile("huge.txt", line + "\n1\n"));
     EXPECT_TRUE(reports.empty());
     EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), 1000);
-    EXPECT_EQ(child<MeasurementChart>("Chart1")->valueMinimum(), 0.0);
-    EXPECT_EQ(child<MeasurementChart>("Chart1")->valueMaximum(), 1.0);
+    EXPECT_EQ(child<chart::MeasurementChart>("Chart1")->valueMinimum(), 0.0);
+    EXPECT_EQ(child<chart::MeasurementChart>("Chart1")->valueMaximum(), 1.0);
 }
 
 TEST_F(WindowLoad, HugeBadReadingIsReportedWithItsStartAndEnd) {

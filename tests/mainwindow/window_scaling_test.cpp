@@ -41,7 +41,7 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-QCPTextElement* chartTitle(MeasurementChart* chart) {
+QCPTextElement* chartTitle(chart::MeasurementChart* chart) {
     return qobject_cast<QCPTextElement*>(chart->plotLayout()->element(0, 0));
 }
 
@@ -55,7 +55,7 @@ protected:
     // Shows the page and returns the window as drawn, at the screen's scale.
     QPixmap grabPage(int page) {
         child<QTabWidget>("PageControl1")->setCurrentIndex(page);
-        for (auto* chart : form->findChildren<MeasurementChart*>())
+        for (auto* chart : form->findChildren<chart::MeasurementChart*>())
             chart->redrawNow();
         return form->grab();
     }
@@ -71,7 +71,7 @@ TEST_F(ScaledWindow, DrawsTheDesignedSizeTimesTheFactor) {
     }
     // A chart drawn at a lower ratio would be scaled up blurred.
     for (const char* chart : {"Chart1", "Chart2"})
-        EXPECT_DOUBLE_EQ(child<MeasurementChart>(chart)->bufferDevicePixelRatio(), factor) << chart;
+        EXPECT_DOUBLE_EQ(child<chart::MeasurementChart>(chart)->bufferDevicePixelRatio(), factor) << chart;
 }
 
 TEST_F(ScaledWindow, EveryCaptionFitsItsControlAndNoControlsOverlap) {
@@ -108,7 +108,7 @@ TEST_F(ScaledWindow, EveryCaptionFitsItsControlAndNoControlsOverlap) {
 TEST_F(ScaledWindow, ChartTitlesAndAxesLieInsideTheChart) {
     for (int page : {1, 2}) {
         grabPage(page);
-        auto* chart = child<MeasurementChart>(page == 1 ? "Chart1" : "Chart2");
+        auto* chart = child<chart::MeasurementChart>(page == 1 ? "Chart1" : "Chart2");
         SCOPED_TRACE(chart->objectName().toStdString());
         const QRect whole = chart->rect();
         QCPTextElement* title = chartTitle(chart);

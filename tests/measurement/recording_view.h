@@ -63,8 +63,8 @@ public:
     void appendPoint(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
     void clearPoints(Series series) override { points[index(series)].clear(); }
     bool keepPlotting(std::size_t readingsPlotted) override { return readingsPlotted < stopPlottingAfter; }
-    void appendTabulatedPoints(Series series, double firstX, const std::array<double, 256>& yOfLowByte,
-                               std::span<const std::uint8_t> lowBytes) override {
+    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                               measurement::LowByteRun lowBytes) override {
         ++bulkAppends;
         MainView::appendTabulatedPoints(series, firstX, yOfLowByte, lowBytes);
     }

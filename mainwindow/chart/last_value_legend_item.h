@@ -4,7 +4,9 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow/number_format.h"
+#include "mainwindow/chart/number_format.h"
+
+namespace chart {
 
 class LineSeries;
 
@@ -29,3 +31,5 @@ private:
     const LineSeries* series_;
     NumberSeparators separators_;
 };
+
+}  // namespace chart

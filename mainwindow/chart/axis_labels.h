@@ -6,8 +6,10 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow/chart_scales.h"
-#include "mainwindow/number_format.h"
+#include "mainwindow/chart/chart_scales.h"
+#include "mainwindow/chart/number_format.h"
+
+namespace chart {
 
 // The values labelled on an axis from `minimum` to `maximum` that is `pixels`
 // long: the multiples, within the limits, of the first step of 1, 2, 5, 10,
@@ -46,3 +48,5 @@ private:
     NumberSeparators separators_;
     int lengthUsed_ = -1;
 };
+
+}  // namespace chart

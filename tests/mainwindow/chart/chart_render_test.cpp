@@ -12,8 +12,10 @@
 #include <map>
 #include <vector>
 
-#include "mainwindow/measurement_chart.h"
+#include "mainwindow/chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+
+namespace chart {
 
 namespace {
 
@@ -106,7 +108,7 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         chart.resize(521, 250);
         // Loaded as a file is: readings of 0..255 under a 0..5 V header.
         const measurement::ConversionTable header(5.0, 0.0);
-        const measurement::ConversionTable::Values& volts = header.volts();
+        const measurement::LowByteTable& volts = header.volts();
         std::vector<std::uint8_t> readings(c.count);
         for (int i = 0; i < c.count; ++i) {
             const double y =
@@ -150,3 +152,5 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
 }
 
 }  // namespace
+
+}  // namespace chart

@@ -4,8 +4,10 @@
 
 #include <QStringList>
 
-#include "mainwindow/axis_labels.h"
-#include "mainwindow/number_format.h"
+#include "mainwindow/chart/axis_labels.h"
+#include "mainwindow/chart/number_format.h"
+
+namespace chart {
 
 namespace {
 
@@ -73,3 +75,5 @@ TEST(ChartLabels, NumbersAreWrittenGroupedWithUpToThreeDecimals) {
 }
 
 }  // namespace
+
+}  // namespace chart

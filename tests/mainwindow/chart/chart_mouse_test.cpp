@@ -4,8 +4,10 @@
 
 #include <vector>
 
-#include "mainwindow/measurement_chart.h"
+#include "mainwindow/chart/measurement_chart.h"
 #include "measurement/failure.h"
+
+namespace chart {
 
 namespace {
 
@@ -120,3 +122,5 @@ TEST(ChartMouse, WhileZoomedTheLimitsAreTheZoomedOnesAndRestoreUndoesTheirChange
 }
 
 }  // namespace
+
+}  // namespace chart

@@ -8,7 +8,9 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow/point_store.h"
+#include "mainwindow/chart/point_store.h"
+
+namespace chart {
 
 // A chart's line series: points kept in ascending X (in a PointStore), drawn
 // as a 1-pixel line from point to point, clipped to the plot area. Where the
@@ -28,14 +30,13 @@ public:
     const PointStore& points() const { return points_; }
     int dataCount() const override { return static_cast<int>(points_.size()); }
 
-    // See PointStore::insert() and insertTabulatedRun().
-    void insertPoint(double x, double y) { points_.insert(x, y); }
-    void insertTabulatedPoints(double firstX, const PointStore::YTable& yOfLowByte,
-                               std::span<const std::uint8_t> lowBytes) {
-        points_.insertTabulatedRun(firstX, yOfLowByte, lowBytes);
+    // See PointStore::append() and appendTabulatedRun().
+    void appendPoint(double x, double y) { points_.append(x, y); }
+    void appendTabulatedPoints(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
+        points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     }
     // Removes every point and releases their storage.
-    void removePoints() { points_.clear(); }
+    void clearPoints() { points_.clear(); }
 
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);
@@ -62,3 +63,5 @@ private:
     std::optional<double> pinnedKey_;
     std::optional<double> pinnedValue_;
 };
+
+}  // namespace chart

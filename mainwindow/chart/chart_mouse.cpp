@@ -1,4 +1,6 @@
-#include "mainwindow/chart_mouse.h"
+#include "mainwindow/chart/chart_mouse.h"
+
+namespace chart {
 
 namespace {
 constexpr int zoomMinimumPixels = 16;
@@ -58,3 +60,5 @@ bool ChartMouse::release(const QMouseEvent& event) {
     }
     return true;
 }
+
+}  // namespace chart

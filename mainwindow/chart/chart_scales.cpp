@@ -1,6 +1,8 @@
-#include "mainwindow/chart_scales.h"
+#include "mainwindow/chart/chart_scales.h"
 
 #include "measurement/failure.h"
+
+namespace chart {
 
 ChartScales::ChartScales(Limits value) : value_(value) {}
 
@@ -30,3 +32,5 @@ void ChartScales::restore() {
     valueBeforeFix_.reset();
     fixedBottom_.reset();
 }
+
+}  // namespace chart

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+namespace chart {
+
 // The separators the charts write numbers with: the user's, once the window
 // has passed them on. A null thousands separator leaves the digits ungrouped.
 struct NumberSeparators {
@@ -14,3 +16,5 @@ struct NumberSeparators {
 // (rounded half away from zero), no trailing zeros, at least one integer digit,
 // no minus sign on a value that rounds to zero.
 QString formatNumber(double value, const NumberSeparators& separators);
+
+}  // namespace chart

@@ -1,12 +1,14 @@
-#include "mainwindow/measurement_chart.h"
+#include "mainwindow/chart/measurement_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "mainwindow/axis_labels.h"
-#include "mainwindow/last_value_legend_item.h"
-#include "mainwindow/line_series.h"
+#include "mainwindow/chart/axis_labels.h"
+#include "mainwindow/chart/last_value_legend_item.h"
+#include "mainwindow/chart/line_series.h"
+
+namespace chart {
 
 namespace {
 
@@ -123,19 +125,18 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
 }
 
 void MeasurementChart::appendPoint(int series, double x, double y) {
-    series_.at(series)->insertPoint(x, y);
+    series_.at(series)->appendPoint(x, y);
     applyScales();
 }
 
-void MeasurementChart::appendTabulatedPoints(int series, double firstX,
-                                             const std::array<double, 256>& yOfLowByte,
-                                             std::span<const std::uint8_t> lowBytes) {
-    series_.at(series)->insertTabulatedPoints(firstX, yOfLowByte, lowBytes);
+void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
+                                             LowByteRun lowBytes) {
+    series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
     applyScales();
 }
 
 void MeasurementChart::clearPoints(int series) {
-    series_.at(series)->removePoints();
+    series_.at(series)->clearPoints();
     applyScales();
 }
 
@@ -157,8 +158,8 @@ double MeasurementChart::valueMinimum() const { return scales_.value().minimum; 
 
 double MeasurementChart::valueMaximum() const { return scales_.value().maximum; }
 
-void MeasurementChart::setNumberSeparators(QChar decimal, QChar thousands) {
-    separators_ = {decimal, thousands};
+void MeasurementChart::setNumberSeparators(const NumberSeparators& separators) {
+    separators_ = separators;
     bottomLabels_->setSeparators(separators_);
     valueLabels_->setSeparators(separators_);
     for (LastValueLegendItem* row : legendRows_)
@@ -237,3 +238,5 @@ void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
     if (mouse_.release(*event))
         applyScales();
 }
+
+}  // namespace chart

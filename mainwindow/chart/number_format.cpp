@@ -1,6 +1,8 @@
-#include "mainwindow/number_format.h"
+#include "mainwindow/chart/number_format.h"
 
 #include <cmath>
+
+namespace chart {
 
 QString formatNumber(double value, const NumberSeparators& separators) {
     // Qt rounds the shortest decimal form of the value, so 2.0005 gives 2.001
@@ -25,3 +27,5 @@ QString formatNumber(double value, const NumberSeparators& separators) {
         text.prepend(u'-');
     return text;
 }
+
+}  // namespace chart

@@ -1,6 +1,8 @@
-#include "mainwindow/last_value_legend_item.h"
+#include "mainwindow/chart/last_value_legend_item.h"
 
-#include "mainwindow/line_series.h"
+#include "mainwindow/chart/line_series.h"
+
+namespace chart {
 
 LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const LineSeries* series)
     : QCPAbstractLegendItem(legend), series_(series) {}
@@ -36,3 +38,5 @@ QSize LastValueLegendItem::minimumOuterSizeHint() const {
     const int height = std::max(icon.height(), metrics.height());
     return QSize(width + mMargins.left() + mMargins.right(), height + mMargins.top() + mMargins.bottom());
 }
+
+}  // namespace chart

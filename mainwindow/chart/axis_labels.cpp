@@ -1,7 +1,9 @@
-#include "mainwindow/axis_labels.h"
+#include "mainwindow/chart/axis_labels.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace chart {
 
 namespace {
 
@@ -91,3 +93,5 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
             tickLabels->append(formatNumber(tick, separators_));
     }
 }
+
+}  // namespace chart

@@ -8,6 +8,13 @@
 #include <span>
 #include <vector>
 
+#include "measurement/low_bytes.h"
+
+namespace chart {
+
+using measurement::LowByteRun;
+using measurement::LowByteTable;
+
 // The points of one line series, in ascending X; among equal X, in the order
 // they were added.
 //
@@ -25,7 +32,6 @@ public:
         double lowest;
         double highest;
     };
-    using YTable = std::array<double, 256>;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -40,13 +46,13 @@ public:
 
     // Goes after all points of equal X. Constant time at the end; elsewhere
     // linear in the points that move up.
-    void insert(double x, double y);
-    // ys[i] at X = firstX + i, the same as insert() one by one. Linear in ys at
+    void append(double x, double y);
+    // ys[i] at X = firstX + i, the same as append() one by one. Linear in ys at
     // the end; elsewhere linear in ys and the points that move up.
-    void insertRun(double firstX, std::span<const double> ys);
-    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as insertRun().
+    void appendRun(double firstX, std::span<const double> ys);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendRun().
     // Where X runs on from the last point, one byte a point is written.
-    void insertTabulatedRun(double firstX, const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes);
+    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
 
@@ -75,10 +81,9 @@ private:
     int codeOf(double y);
     // Whether code i stands for yOfLowByte[i] for every i; an empty store
     // takes the table's values as its codes.
-    bool tableIsTheCodes(const YTable& yOfLowByte);
+    bool adoptTableAsCodes(const LowByteTable& yOfLowByte);
     // The code of each low byte the run uses, or false when they do not fit.
-    bool codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
-                  std::array<std::uint8_t, 256>& codes);
+    bool codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes, std::array<std::uint8_t, 256>& codes);
     // From bytes to doubles, for good.
     void decodeAll();
     std::size_t chunkCount() const { return coded_ ? codes_.size() : ys_.size(); }
@@ -100,3 +105,5 @@ private:
     std::size_t size_ = 0;
     std::vector<YLimits> blocks_;  // one per blockSize points, the last maybe partly filled
 };
+
+}  // namespace chart

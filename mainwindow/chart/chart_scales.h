@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace chart {
+
 // The two limits of an axis; they may be equal.
 struct Limits {
     double minimum = 0;
@@ -44,3 +46,5 @@ private:
     std::optional<Limits> fixedBottom_;
     std::optional<Limits> valueBeforeFix_;
 };
+
+}  // namespace chart

@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/measurement_chart.h"
-#include "mainwindow/point_store.h"
+#include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart/point_store.h"
 #include "measurement/failure.h"
+
+namespace chart {
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST(ChartPoints, LegendRowShowsTheYOfTheHighestXOrNothing) {
     };
     for (const Case& c : cases) {
         VoltageChart voltage;
-        voltage.chart.setNumberSeparators(c.decimal, c.thousands);
+        voltage.chart.setNumberSeparators({c.decimal, c.thousands});
         voltage.append(voltage.series1, c.series1);
         EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), c.row1) << c.name;
         EXPECT_EQ(voltage.chart.legendText(voltage.series3).toStdString(), "") << c.name;
@@ -154,3 +156,5 @@ TEST(ChartPoints, SecondLoadBelowTheFirstRangeIsRefusedAtTheMaximum) {
 }
 
 }  // namespace
+
+}  // namespace chart

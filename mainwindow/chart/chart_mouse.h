@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QRubberBand>
 
-#include "mainwindow/chart_scales.h"
+#include "mainwindow/chart/chart_scales.h"
+
+namespace chart {
 
 // The charts' mouse gestures, from a press inside the plot area: a left drag
 // of more than 16 pixels both down and to the right zooms into the dragged
@@ -31,3 +33,5 @@ private:
     QPoint start_;
     QPoint last_;
 };
+
+}  // namespace chart

@@ -1,6 +1,8 @@
-#include "mainwindow/line_series.h"
+#include "mainwindow/chart/line_series.h"
 
 #include <algorithm>
+
+namespace chart {
 
 namespace {
 
@@ -152,3 +154,5 @@ void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>&
     if (end < points_.size())
         lines.append(QLineF(previous, QPointF(keyPixel(points_.x(end)), valuePixel(points_.y(end)))));
 }
+
+}  // namespace chart

@@ -1,9 +1,11 @@
-#include "mainwindow/point_store.h"
+#include "mainwindow/chart/point_store.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
+
+namespace chart {
 
 namespace {
 
@@ -18,15 +20,15 @@ bool sameBits(double a, double b) {
 
 }  // namespace
 
-void PointStore::insert(double x, double y) {
+void PointStore::append(double x, double y) {
     if (size_ == 0 || x >= this->x(size_ - 1)) {
         pushBack(x, y);
         return;
     }
-    insertRun(x, std::span<const double>(&y, 1));
+    appendRun(x, std::span<const double>(&y, 1));
 }
 
-void PointStore::insertRun(double firstX, std::span<const double> ys) {
+void PointStore::appendRun(double firstX, std::span<const double> ys) {
     if (ys.empty())
         return;
     if (size_ == 0 || firstX >= x(size_ - 1)) {
@@ -59,18 +61,17 @@ void PointStore::insertRun(double firstX, std::span<const double> ys) {
     summariseFrom(to);  // below `to` nothing moved
 }
 
-void PointStore::insertTabulatedRun(double firstX, const YTable& yOfLowByte,
-                                    std::span<const std::uint8_t> lowBytes) {
+void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
     if (lowBytes.empty())
         return;
     const bool continuesInBytes = coded_ && continuesRun(firstX);
-    const bool byteIsCode = continuesInBytes && tableIsTheCodes(yOfLowByte);
+    const bool byteIsCode = continuesInBytes && adoptTableAsCodes(yOfLowByte);
     std::array<std::uint8_t, 256> codes;
     if (!continuesInBytes || (!byteIsCode && !codesFor(yOfLowByte, lowBytes, codes))) {
         std::vector<double> ys(lowBytes.size());
         std::ranges::transform(lowBytes, ys.begin(),
                                [&yOfLowByte](std::uint8_t lowByte) { return yOfLowByte[lowByte]; });
-        insertRun(firstX, ys);
+        appendRun(firstX, ys);
         return;
     }
     if (size_ == 0)
@@ -129,15 +130,15 @@ int PointStore::codeOf(double y) {
     return static_cast<int>(codeValues_.size()) - 1;
 }
 
-bool PointStore::tableIsTheCodes(const YTable& yOfLowByte) {
+bool PointStore::adoptTableAsCodes(const LowByteTable& yOfLowByte) {
     // A file's batches share one table: its values become the codes once.
     if (codeValues_.empty())
         codeValues_.assign(yOfLowByte.begin(), yOfLowByte.end());
     return codeValues_.size() == yOfLowByte.size() &&
-           std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(YTable)) == 0;
+           std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(LowByteTable)) == 0;
 }
 
-bool PointStore::codesFor(const YTable& yOfLowByte, std::span<const std::uint8_t> lowBytes,
+bool PointStore::codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes,
                           std::array<std::uint8_t, 256>& codes) {
     std::array<bool, 256> used{};
     for (std::uint8_t lowByte : lowBytes)
@@ -249,3 +250,5 @@ PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) cons
     }
     return limits;
 }
+
+}  // namespace chart

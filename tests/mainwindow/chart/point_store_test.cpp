@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/point_store.h"
+#include "mainwindow/chart/point_store.h"
+
+namespace chart {
 
 namespace {
 
@@ -23,7 +25,7 @@ Points stored(const PointStore& store) {
 PointStore storeOf(const Points& points) {
     PointStore store;
     for (const auto& [x, y] : points)
-        store.insert(x, y);
+        store.append(x, y);
     return store;
 }
 
@@ -79,7 +81,7 @@ TEST(PointStore, RunInsertPlacesEachYAsInsertingOneByOneWould) {
     };
     for (const Case& c : cases) {
         PointStore store = storeOf(c.before);
-        store.insertRun(c.firstX, c.ys);
+        store.appendRun(c.firstX, c.ys);
         EXPECT_EQ(stored(store), c.expected) << c.name;
     }
 }
@@ -88,9 +90,9 @@ TEST(PointStore, RunInsertPlacesEachYAsInsertingOneByOneWould) {
 // (playback) and other headers' tables may follow. Whatever form the store
 // keeps them in, they read back as the doubles they stand for.
 TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
-    PointStore::YTable volts;
-    PointStore::YTable shifted;  // the same values under other bytes
-    PointStore::YTable other;    // new values: more than 256 in all
+    measurement::LowByteTable volts;
+    measurement::LowByteTable shifted;  // the same values under other bytes
+    measurement::LowByteTable other;    // new values: more than 256 in all
     for (std::size_t i = 0; i < 256; ++i) {
         volts[i] = double(i) * 5.0 / 255.0;
         shifted[i] = volts[(i + 1) % 256];
@@ -105,7 +107,7 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
 
     struct Step {
         double firstX;
-        const PointStore::YTable* table;  // null: one point at firstX with Y `y`
+        const measurement::LowByteTable* table;  // null: one point at firstX with Y `y`
         const std::vector<std::uint8_t>* lowBytes;
         double y = 0;
     };
@@ -127,15 +129,15 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
         PointStore plain;
         for (const Step& step : c.steps) {
             if (!step.table) {
-                tabulated.insert(step.firstX, step.y);
-                plain.insert(step.firstX, step.y);
+                tabulated.append(step.firstX, step.y);
+                plain.append(step.firstX, step.y);
                 continue;
             }
-            tabulated.insertTabulatedRun(step.firstX, *step.table, *step.lowBytes);
+            tabulated.appendTabulatedRun(step.firstX, *step.table, *step.lowBytes);
             std::vector<double> ys;
             for (std::uint8_t lowByte : *step.lowBytes)
                 ys.push_back((*step.table)[lowByte]);
-            plain.insertRun(step.firstX, ys);
+            plain.appendRun(step.firstX, ys);
         }
         ASSERT_EQ(tabulated.size(), plain.size()) << c.name;
         bool same = true;
@@ -157,8 +159,8 @@ TEST(PointStore, InsertMovesPointsUpAcrossChunks) {
     std::vector<double> ys(count);
     for (std::size_t i = 0; i < count; ++i)
         ys[i] = double(i % 1000);
-    store.insertRun(0, ys);
-    store.insert(1.5, -1);
+    store.appendRun(0, ys);
+    store.append(1.5, -1);
     ASSERT_EQ(store.size(), count + 1);
     for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1} << 20,
                           (std::size_t{1} << 20) + 1, count}) {
@@ -175,7 +177,7 @@ TEST(PointStore, ClearEmptiesTheStoreForAFreshRun) {
     PointStore store = storeOf({{0, 1}, {0.5, 2}, {3, 3}});
     store.clear();
     EXPECT_TRUE(store.empty());
-    store.insertRun(10, std::vector<double>{4, 5});
+    store.appendRun(10, std::vector<double>{4, 5});
     EXPECT_EQ(stored(store), (Points{{10, 4}, {11, 5}}));
 }
 
@@ -217,7 +219,7 @@ TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
     std::vector<double> ys(1500);
     for (std::size_t i = 0; i < ys.size(); ++i)
         ys[i] = double((i * 7919) % 1013) - 500;
-    store.insertRun(0, ys);
+    store.appendRun(0, ys);
     for (const char* state : {"run", "after inserts"}) {
         for (const auto& [begin, end] : ranges) {
             double lowest = store.y(begin);
@@ -230,10 +232,12 @@ TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
             EXPECT_EQ(limits.lowest, lowest) << state << " " << begin << ".." << end;
             EXPECT_EQ(limits.highest, highest) << state << " " << begin << ".." << end;
         }
-        store.insert(100.5, 9999);
-        store.insertRun(600.5, std::vector<double>{-9999, 1, 2});
-        store.insertRun(1497, std::vector<double>{-7777, 7777, 0, 0, 0});
+        store.append(100.5, 9999);
+        store.appendRun(600.5, std::vector<double>{-9999, 1, 2});
+        store.appendRun(1497, std::vector<double>{-7777, 7777, 0, 0, 0});
     }
 }
 
 }  // namespace
+
+}  // namespace chart

@@ -12,14 +12,16 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow/chart_mouse.h"
-#include "mainwindow/chart_scales.h"
-#include "mainwindow/number_format.h"
+#include "mainwindow/chart/chart_mouse.h"
+#include "mainwindow/chart/chart_scales.h"
+#include "mainwindow/chart/number_format.h"
+#include "mainwindow/chart/point_store.h"
+
+namespace chart {
 
 class AxisLabels;
 class LastValueLegendItem;
 class LineSeries;
-class PointStore;
 
 // One chart of the window: a one-line title, a fixed value (left) axis, an
 // automatic X (bottom) axis spanning the points of all series, line series and
@@ -43,8 +45,8 @@ public:
     // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoint() one
     // by one, marking the chart for redrawing once: for plotting a whole file.
     // A byte a point is kept where X runs on from the series' last point.
-    void appendTabulatedPoints(int series, double firstX, const std::array<double, 256>& yOfLowByte,
-                               std::span<const std::uint8_t> lowBytes);
+    void appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
+                               LowByteRun lowBytes);
 
     // Removes every point of the series; the axes are not touched. Only marks
     // the chart for redrawing.
@@ -62,7 +64,7 @@ public:
 
     // Separators for the axis labels and the legend ("#,##0.###"); the window
     // passes the user's, at start and whenever the system's locale changes.
-    void setNumberSeparators(QChar decimal, QChar thousands);
+    void setNumberSeparators(const NumberSeparators& separators);
 
     // The series' points, in the order they are drawn.
     const PointStore& points(int series) const;
@@ -98,3 +100,5 @@ private:
     bool redrawPending_ = true;
     ChartMouse mouse_;
 };
+
+}  // namespace chart
