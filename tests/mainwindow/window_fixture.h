@@ -102,7 +102,7 @@ protected:
     }
 
     int pointCount(const char* chart) const {
-        return child<chart::MeasurementChart>(chart)->graph(0)->dataCount();
+        return static_cast<int>(child<chart::MeasurementChart>(chart)->points(0).size());
     }
 
     // Presses "Load" and answers the file dialog: types `path` into its name
