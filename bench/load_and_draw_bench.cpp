@@ -9,25 +9,14 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "answered_form.h"
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/chart/point_store.h"
-#include "mainwindow/tform1.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
 #include "sample_files.h"
 
 namespace {
-
-// The window with the file dialog answered at once with a fixed file.
-class AnsweredForm : public TForm1 {
-public:
-    explicit AnsweredForm(std::string file) : file_(std::move(file)) {}
-    std::optional<std::string> chooseFile() override { return file_; }
-    void answerWith(std::string file) { file_ = std::move(file); }
-
-private:
-    std::string file_;
-};
 
 template <typename T>
 T* find(QWidget& window, const char* name) {
@@ -41,7 +30,8 @@ void BM_LoadAndDraw(benchmark::State& state) {
     std::int64_t peakGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<AnsweredForm>(path);
+        auto form = std::make_unique<AnsweredForm>();
+        form->answer = path;
         form->show();
         find<QCheckBox>(*form, "CheckBox1")->click();
         QCoreApplication::processEvents();
@@ -69,13 +59,14 @@ BENCHMARK(BM_LoadAndDraw)->Arg(1'000'000)->Arg(10'000'000)->Arg(100'000'000)->Un
 // included, measured over one second of the real timer per iteration.
 void BM_PlaybackTick(benchmark::State& state) {
     ensureOffscreenApplication();
-    AnsweredForm form(sampleFileWith(1'000'000));
+    AnsweredForm form;
+    form.answer = sampleFileWith(1'000'000);
     form.show();
     auto* dontSimulate = find<QCheckBox>(form, "CheckBox1");
     dontSimulate->click();
     find<QPushButton>(form, "Button1")->click();  // 10^6 points on both charts
     dontSimulate->click();
-    form.answerWith(sampleFileWith(10'000'000));
+    form.answer = sampleFileWith(10'000'000);
     find<QPushButton>(form, "Button1")->click();  // header only: ready to play
     // The voltage page is shown, as when the operator watches playback.
     find<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);

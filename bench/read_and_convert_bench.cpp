@@ -1,53 +1,59 @@
-// Reading and converting alone: the reader, the integer rule, the voltage and
-// the degrees of every reading, with no window.
+// Reading and converting alone: "Load" with "don't simulate" as the core runs
+// it, through a view that takes the points and keeps none, so no window.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <filesystem>
-#include <vector>
+#include <optional>
+#include <string>
 
-#include "measurement/conversion_table.h"
-#include "measurement/numbers.h"
-#include "measurement/sample_file.h"
+#include "measurement/main_view.h"
+#include "measurement/measurement_state.h"
+#include "measurement/operations.h"
 #include "sample_files.h"
 
 namespace {
 
+class DiscardingView : public measurement::MainView {
+public:
+    explicit DiscardingView(std::string file) : file_(std::move(file)) {}
+
+    const std::string& editText(EditBox box) const override { return edits_[box == EditBox::Edit1 ? 0 : 1]; }
+    void setEditText(EditBox box, std::string text) override { edits_[box == EditBox::Edit1 ? 0 : 1] = text; }
+    bool isChecked() const override { return true; }
+    void setEnabled(Control, bool) override {}
+    void setTimerRunning(bool) override {}
+    bool isTimerRunning() const override { return false; }
+    void selectTab(int) override {}
+    std::optional<std::string> chooseFile() override { return file_; }
+    void terminate() override {}
+    char decimalSeparator() const override { return '.'; }
+    void appendPoint(Series, double x, double y) override {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+    }
+    void appendTabulatedPoints(Series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                               measurement::LowByteRun lowBytes) override {
+        benchmark::DoNotOptimize(firstX);
+        benchmark::DoNotOptimize(yOfLowByte.data());
+        benchmark::DoNotOptimize(lowBytes.data());
+        benchmark::ClobberMemory();
+    }
+    void clearPoints(Series) override {}
+    void setAxisMaximum(double) override {}
+    void setAxisMinimum(double) override {}
+
+private:
+    std::string file_;
+    std::string edits_[2];
+};
+
 void BM_ReadAndConvert(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
-    measurement::SampleFile file;
-    std::string line;
-    constexpr std::size_t batchSize = 1 << 14;
-    std::vector<double> volts(batchSize);
-    std::vector<double> degrees(batchSize);
+    DiscardingView view(path);
     for (auto _ : state) {
-        file.open(path);
-        file.readLine(line);
-        const double lowestPoint = measurement::toReal(line, '.');
-        file.readLine(line);
-        const double range = measurement::toReal(line, '.');
-        // The same steps as plotting a whole file, without the window: the
-        // values go to batches, as they go to the window's.
-        const measurement::ConversionTable table(range, lowestPoint);
-        std::array<std::string_view, 1024> lines;
-        std::size_t inBatch = 0;
-        while (const std::size_t count = file.nextLines(lines)) {
-            for (std::size_t line = 0; line < count; ++line) {
-                const std::int32_t reading = measurement::toReading(lines[line]);
-                volts[inBatch] = table.voltageOf(reading);
-                degrees[inBatch] = table.degreesOf(reading);
-                if (++inBatch == batchSize) {
-                    benchmark::DoNotOptimize(volts.data());
-                    benchmark::DoNotOptimize(degrees.data());
-                    benchmark::ClobberMemory();
-                    inBatch = 0;
-                }
-            }
-        }
-        benchmark::DoNotOptimize(volts.data());
-        benchmark::DoNotOptimize(degrees.data());
-        benchmark::ClobberMemory();
-        file.close();
+        measurement::MeasurementState measurement;
+        measurement::Button1Click(measurement, view);
+        benchmark::DoNotOptimize(measurement.SampleX);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }

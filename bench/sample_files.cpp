@@ -1,10 +1,8 @@
 #include "sample_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <random>
-#include <stdexcept>
 
 #include <unistd.h>
 
@@ -16,8 +14,8 @@ std::string sampleFileWith(std::size_t readings) {
     if (auto found = written.find(readings); found != written.end())
         return found->second;
 
-    const std::string path = (folder.path() / ("readings-" + std::to_string(readings) + ".txt")).string();
-    std::ofstream out(path, std::ios::binary);
+    const std::string name = "readings-" + std::to_string(readings) + ".txt";
+    const std::string path = folder.write(name, "");
     std::mt19937 random(42);
     std::uniform_int_distribution<int> noise(-3, 3);
     int level = 150;
@@ -29,14 +27,11 @@ std::string sampleFileWith(std::size_t readings) {
         chunk += '\n';
         // Written in pieces so that 10^8 readings never sit in memory as text.
         if (chunk.size() > (1u << 20)) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            folder.append(name, chunk);
             chunk.clear();
         }
     }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    folder.append(name, chunk);
     // Written back now, so that the kernel's writing of hundreds of megabytes
     // does not compete with the timed runs that follow.
     ::sync();

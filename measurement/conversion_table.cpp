@@ -9,21 +9,14 @@ ConversionTable::ConversionTable(double range, double lowestPoint) {
     for (std::int32_t reading = 0; reading < 256; ++reading) {
         const std::size_t index = lowByte(reading);
         // Overflow is rare (absurd headers only), so the table records it and
-        // leaves the throwing to the lookup, where the reading is plotted.
+        // leaves the throwing to the formula, where the reading is plotted.
         try {
             volts_[index] = measurement::voltage(reading, range, lowestPoint);
-        } catch (const Failure&) {
-            voltsOverflow_[index] = overflows_[index] = true;
-            continue;
-        }
-        try {
             degrees_[index] = measurement::degrees(volts_[index]);
         } catch (const Failure&) {
             overflows_[index] = true;
         }
     }
 }
-
-void ConversionTable::overflow() { throw Failure("Floating point overflow"); }
 
 }  // namespace measurement

@@ -15,38 +15,20 @@ class ConversionTable {
 public:
     ConversionTable(double range, double lowestPoint);
 
-    // The voltage of the reading. Throws Failure "Floating point overflow"
-    // exactly when voltage() would.
-    double voltageOf(std::int32_t reading) const {
-        if (voltsOverflow_[lowByte(reading)])
-            overflow();
-        return volts_[lowByte(reading)];
-    }
-
-    // The degrees of the reading's voltage. Throws Failure "Floating point
-    // overflow" exactly when degrees(voltage()) would.
-    double degreesOf(std::int32_t reading) const {
-        if (overflows_[lowByte(reading)])
-            overflow();
-        return degrees_[lowByte(reading)];
-    }
-
-    // Whether voltageOf or degreesOf throws for the reading.
+    // Whether voltage() or degrees() of the reading throws "Floating point
+    // overflow"; such a reading must go the formula's way.
     bool overflows(std::int32_t reading) const { return overflows_[lowByte(reading)]; }
 
-    // Indexed by low byte: the values voltageOf and degreesOf give. Where a
-    // conversion overflows, the entry is 0.
+    // Indexed by low byte: the reading's voltage and the degrees of that
+    // voltage. Where a conversion overflows, the entry is 0.
     const LowByteTable& volts() const { return volts_; }
     const LowByteTable& degrees() const { return degrees_; }
 
     static std::size_t lowByte(std::int32_t reading) { return static_cast<std::size_t>(reading & 0xFF); }
 
 private:
-    [[noreturn]] static void overflow();
-
     LowByteTable volts_{};
     LowByteTable degrees_{};
-    std::array<bool, 256> voltsOverflow_{};
     std::array<bool, 256> overflows_{};
 };
 

@@ -10,7 +10,9 @@ namespace measurement {
 
 // Every failure the program reports. message() is the message exactly as the
 // user reads it in the error report, less the full stop the report adds; it
-// may quote a line holding NUL bytes, where what() would end.
+// may quote a line holding NUL bytes, where what() would end. The message is
+// shared, not copied, when the exception is: a quoted line may be hundreds of
+// megabytes, and exceptions are copied on their way to the handler.
 class Failure : public std::runtime_error {
 public:
     explicit Failure(std::string message)

@@ -38,14 +38,15 @@ static_assert(std::endian::native == std::endian::little, "bytes are found by th
 
 SampleFile::SampleFile() = default;
 SampleFile::~SampleFile() = default;
-// A moved-from reader holds nothing, and its counts must say so: nextLine
-// reads the buffer through them.
+// A moved-from reader holds nothing, and its counts must say so: the line
+// scan reads the buffer through them.
 SampleFile::SampleFile(SampleFile&& other) noexcept
     : file_(std::move(other.file_)),
       buffer_(std::move(other.buffer_)),
       position_(std::exchange(other.position_, 0)),
       length_(std::exchange(other.length_, 0)),
-      spanningLine_(std::move(other.spanningLine_)) {}
+      spanningLine_(std::move(other.spanningLine_)),
+      partialLine_(std::exchange(other.partialLine_, {})) {}
 
 SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     file_ = std::move(other.file_);
@@ -53,6 +54,7 @@ SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     position_ = std::exchange(other.position_, 0);
     length_ = std::exchange(other.length_, 0);
     spanningLine_ = std::move(other.spanningLine_);
+    partialLine_ = std::exchange(other.partialLine_, {});
     return *this;
 }
 
@@ -60,6 +62,7 @@ void SampleFile::open(const std::string& name) {
     file_.reset();
     position_ = 0;
     length_ = 0;
+    partialLine_.clear();
     // Kept across reopening; a moved-from reader has none.
     if (buffer_.empty())
         buffer_.resize(bufferSize + sizeof(std::uint64_t));  // room for the last word's load
@@ -76,24 +79,34 @@ void SampleFile::readLine(std::string& text) {
     text.clear();
     if (atEnd())
         return;
-    do {
-        const char* begin = buffer_.data() + position_;
-        const char* end = buffer_.data() + length_;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, lineFeed, end - begin));
-        appendWithoutCarriageReturns(text, begin, lf ? lf : end);
-        if (lf) {
-            position_ += lf - begin + 1;
-            return;
-        }
-        position_ = length_;
-    } while (fill());
+    // What an earlier call took of this line before a read failed.
+    text.swap(partialLine_);
+    try {
+        do {
+            const char* begin = buffer_.data() + position_;
+            const char* end = buffer_.data() + length_;
+            const auto* lf = static_cast<const char*>(std::memchr(begin, lineFeed, end - begin));
+            appendWithoutCarriageReturns(text, begin, lf ? lf : end);
+            if (lf) {
+                position_ += lf - begin + 1;
+                return;
+            }
+            position_ = length_;
+        } while (fill());
+    } catch (...) {
+        // The buffer has moved on, so the part taken is kept for the retry.
+        partialLine_.swap(text);
+        text.clear();
+        throw;
+    }
 }
 
 std::size_t SampleFile::nextLines(std::span<std::string_view> lines) {
     if (atEnd())  // refills the buffer once it is used up
         return 0;
-    if (const std::size_t count = linesInBuffer(lines))
-        return count;
+    if (partialLine_.empty())
+        if (const std::size_t count = linesInBuffer(lines))
+            return count;
     readLine(spanningLine_);
     lines[0] = spanningLine_;
     return 1;
@@ -151,12 +164,17 @@ std::size_t SampleFile::linesInBuffer(std::span<std::string_view> lines) {
     return count;
 }
 
-bool SampleFile::atEnd() { return !fill() || buffer_[position_] == ctrlZ; }
+bool SampleFile::atEnd() {
+    if (!partialLine_.empty())
+        return false;
+    return !fill() || buffer_[position_] == ctrlZ;
+}
 
 void SampleFile::close() {
     const auto file = std::move(file_);
     position_ = 0;
     length_ = 0;
+    partialLine_.clear();
     if (file)
         file->close();
 }
@@ -164,7 +182,6 @@ void SampleFile::close() {
 bool SampleFile::isOpen() const { return file_ != nullptr; }
 
 bool SampleFile::fill() {
-    // A moved-from reader keeps its counts but not its buffer.
     if (!file_)
         return false;
     if (position_ < length_)

@@ -42,7 +42,8 @@ public:
 
     // The next line's text, without its terminator; an empty text once the data
     // is exhausted, however often it is called. With no file held it behaves
-    // as exhausted.
+    // as exhausted. When a read fails part-way through a line, the next call
+    // reads that line again from its start.
     std::string readLine();
 
     // The same, into text, reusing its storage.
@@ -79,6 +80,7 @@ private:
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     std::string spanningLine_;  // a line that nextLines could not view in place
+    std::string partialLine_;   // the start of a line whose reading failed part-way
 };
 
 }  // namespace measurement

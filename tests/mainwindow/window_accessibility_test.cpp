@@ -1,7 +1,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

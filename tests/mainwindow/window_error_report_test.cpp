@@ -1,6 +1,6 @@
 #include <QMessageBox>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

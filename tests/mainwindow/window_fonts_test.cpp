@@ -1,6 +1,6 @@
 #include <QFontInfo>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMetaMethod>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -25,11 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/chart/measurement_chart.h"
-#include "mainwindow/chart/point_store.h"
 #include "mainwindow/display_text.h"
-#include "mainwindow/error_report.h"
-#include "mainwindow/tform1.h"
+#include "window_test.h"
 
 namespace {
 
@@ -79,52 +74,21 @@ private:
     std::uintmax_t start_;
 };
 
-// The window with the file dialog answered at once.
-class AnsweredForm : public TForm1 {
-public:
-    std::optional<std::string> chooseFile() override { return answer; }
-    std::string answer;
-};
-
-class WindowHostileFiles : public testing::Test {
+class WindowHostileFiles : public WindowTest {
 protected:
-    WindowHostileFiles() {
-        setErrorPresenter([this](const QString&, const QString& text) {
-            EXPECT_FALSE(reportUp_) << "a second report while one is up";
-            reportUp_ = true;
-            reports.push_back(text);
-            whileReportUp();
-            reportUp_ = false;
-        });
-        form.show();
-    }
-    ~WindowHostileFiles() override { setErrorPresenter({}); }
-
-    std::string path(const char* name) const { return folder.filePath(QLatin1String(name)).toStdString(); }
-
-    std::string write(const char* name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
-
-    void click(const char* name) { form.findChild<QAbstractButton*>(QLatin1String(name))->click(); }
-
-    void load(const std::string& file) {
-        form.answer = file;
-        click("Button1");
-    }
+    std::string path(const char* name) const { return folder.file(name); }
 
     // Loads the file and starts playing it.
     void play(const std::string& file) {
         load(file);
         click("Button2");
-        ASSERT_TRUE(form.isTimerRunning());
+        ASSERT_TRUE(form->isTimerRunning());
     }
 
     // Delivers up to `count` ticks as fast as the window takes them, rather than
     // one a millisecond, letting queued reports run every hundred ticks.
     void tick(int count) {
-        auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
         const QMetaMethod timeout = QMetaMethod::fromSignal(&QTimer::timeout);
         for (int done = 0; done < count && timer->isActive();) {
             for (int burst = 0; burst < 100 && done < count && timer->isActive(); ++burst, ++done)
@@ -136,11 +100,7 @@ protected:
 
     void playToEnd() {
         tick(10'000'000);
-        EXPECT_FALSE(form.isTimerRunning());
-    }
-
-    const chart::PointStore& points(const char* chart) const {
-        return form.findChild<chart::MeasurementChart*>(QLatin1String(chart))->points(0);
+        EXPECT_FALSE(form->isTimerRunning());
     }
 
     // Whether a zero timer fires and the window paints within a second.
@@ -148,38 +108,29 @@ protected:
         QElapsedTimer clock;
         clock.start();
         bool fired = false;
-        QTimer::singleShot(0, &form, [&] { fired = true; });
+        QTimer::singleShot(0, form.get(), [&] { fired = true; });
         const bool answered = QTest::qWaitFor([&] { return fired; }, 1000);
-        form.grab();
+        form->grab();
         return answered && clock.elapsed() < 1000;
     }
-
-    QTemporaryDir folder;
-    AnsweredForm form;
-    std::vector<QString> reports;
-    // Runs while a report is up, as the message box's own loop would.
-    std::function<void()> whileReportUp = [] {};
-
-private:
-    bool reportUp_ = false;
 };
 
 TEST_F(WindowHostileFiles, UnreadableFileIsAccessDenied) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root, which reads any file";
-    const std::string file = write("locked.txt", "0\n5\n");
+    const std::string file = writeFile("locked.txt", "0\n5\n");
     std::filesystem::permissions(file, std::filesystem::perms::none);
     load(file);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "File access denied.");
-    EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("TabSheet2"))->isEnabled());
+    EXPECT_EQ(reports[0].text, "File access denied.");
+    EXPECT_FALSE(child("TabSheet2")->isEnabled());
 }
 
 // A line of hundreds of megabytes is reported by its start and end, with
 // memory in proportion to the file and the window answering afterwards.
 TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
-    if (std::filesystem::space(folder.path().toStdString()).available < 1024 * MiB)
-        GTEST_SKIP() << "less than 1 GiB free in " << folder.path().toStdString();
+    if (std::filesystem::space(folder.path()).available < 1024 * MiB)
+        GTEST_SKIP() << "less than 1 GiB free in " << folder.path();
     struct Case {
         const char* name;
         std::string before;  // the huge line is digits
@@ -201,19 +152,16 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
         if (underAddressSanitizer)
             c.lineBytes /= 16;
         const std::string digits = "0123456789";
-        {
-            std::ofstream file(path(c.name), std::ios::binary);
-            file << c.before;
-            std::string chunk;
-            while (chunk.size() < MiB)
-                chunk += digits;
-            for (std::uintmax_t left = c.lineBytes; left > 0;) {
-                const std::size_t part = std::min<std::uintmax_t>(left, chunk.size());
-                file.write(chunk.data(), std::streamsize(part));
-                left -= part;
-            }
-            file << c.after;
+        writeFile(c.name, c.before);
+        std::string chunk;
+        while (chunk.size() < MiB)
+            chunk += digits;
+        for (std::uintmax_t left = c.lineBytes; left > 0;) {
+            const std::size_t part = std::min<std::uintmax_t>(left, chunk.size());
+            folder.append(c.name, std::string_view(chunk).substr(0, part));
+            left -= part;
         }
+        folder.append(c.name, c.after);
         const std::uintmax_t fileBytes = std::filesystem::file_size(path(c.name));
         reports.clear();
 
@@ -228,7 +176,7 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
         RecordProperty(std::string(c.name) + "PeakRiseMiB", int(rise / MiB));
 
         ASSERT_EQ(reports.size(), 1u);
-        const QString& text = reports[0];
+        const QString& text = reports[0].text;
         EXPECT_LE(text.size(), longestShownText + 1);
         EXPECT_TRUE(
             text.startsWith("'" + QString::fromStdString(c.before.substr(c.played ? 4 : 0)) + "0123456789"))
@@ -238,7 +186,7 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
             lineEnd += digits[at % 10];
         EXPECT_TRUE(text.endsWith(QString::fromStdString(lineEnd + "'" + c.messageEnd)))
             << text.right(60).toStdString();
-        EXPECT_LE(form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().size(), longestShownText);
+        EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), longestShownText);
         EXPECT_EQ(int(points("Chart1").size()), c.pointsAfter);
         EXPECT_TRUE(answersWithinASecond());
         // The line is held at most twice at once: as read (a header line then
@@ -276,7 +224,7 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t start = points("Chart1").size();
-        play(write(c.name, readings(lines)));
+        play(writeFile(c.name, readings(lines)));
         tick(500);
         const std::vector<double> before = [&] {
             std::vector<double> ys;
@@ -304,7 +252,7 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
 
     click("CheckBox1");
     const std::size_t before = points("Chart1").size();
-    load(write("good.txt", "0\n5\n1\n2\n3\n"));
+    load(writeFile("good.txt", "0\n5\n1\n2\n3\n"));
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(points("Chart1").size(), before + 3);
 }
@@ -318,12 +266,12 @@ TEST_F(WindowHostileFiles, LongPlaybackWithManyBadLinesPlotsEveryGoodReading) {
     for (int i = 0; i < lines; ++i)
         text += i % 10 == 9 ? "bad\n" : "128\n";
     // Each report stays up for a thousand ticks.
-    whileReportUp = [this] { tick(1000); };
+    onReport = [this] { tick(1000); };
 
     QElapsedTimer clock;
     clock.start();
     const PeakMemory memory;
-    play(write("soak.txt", text));
+    play(writeFile("soak.txt", text));
     playToEnd();
     const std::uintmax_t rise = memory.rise();
     RecordProperty("soakPeakRiseKiB", int(rise / 1024));
@@ -333,8 +281,8 @@ TEST_F(WindowHostileFiles, LongPlaybackWithManyBadLinesPlotsEveryGoodReading) {
     // next failure after it is reported again.
     EXPECT_GT(reports.size(), 1u);
     EXPECT_LE(reports.size(), std::size_t(lines / 1000 + 1));
-    for (const QString& report : reports)
-        EXPECT_EQ(report, "'bad' is not a valid integer value.");
+    for (const Report& report : reports)
+        EXPECT_EQ(report.text, "'bad' is not a valid integer value.");
     constexpr std::size_t good = lines / 10 * 9;
     for (const char* chart : {"Chart1", "Chart2"}) {
         SCOPED_TRACE(chart);

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ protected:
 };
 
 TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
-    const QString file = writeFile("device.txt", header() + "0\n255\n");
+    const std::string file = writeFile("device.txt", header() + "0\n255\n");
     click("CheckBox1");
     loadThroughDialog(file);
 
@@ -29,7 +29,7 @@ TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
 }
 
 TEST_F(WindowLoad, CancelChangesNothingAndTheDialogStartsFromTheLastChoice) {
-    const QString file = writeFile("device.txt", header());
+    const std::string file = writeFile("device.txt", header());
     loadThroughDialog(file);
     ASSERT_TRUE(reports.empty());
 
@@ -42,14 +42,14 @@ TEST_F(WindowLoad, CancelChangesNothingAndTheDialogStartsFromTheLastChoice) {
     child<QLineEdit>("Edit1")->setText("typed");
     click("Button1");
     ASSERT_TRUE(*seen);
-    EXPECT_EQ(offered, QStringList{file});
+    EXPECT_EQ(offered, QStringList{QString::fromStdString(file)});
     // A Load that went on would have read the (empty) rest of the file as a header.
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "typed");
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(WindowLoad, TypedNameOfAMissingFileIsReturnedAndReportedNotFound) {
-    loadThroughDialog(folder.filePath("missing.txt"));
+    loadThroughDialog(folder.file("missing.txt"));
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].caption, "mainwindow_tests");

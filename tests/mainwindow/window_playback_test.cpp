@@ -1,7 +1,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

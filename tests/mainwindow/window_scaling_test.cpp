@@ -7,7 +7,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 
-#include "window_fixture.h"
+#include "window_test.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "failure_message.h"
 #include "measurement/conversions.h"
-#include "measurement/failure.h"
 
 using namespace measurement;
 
@@ -16,11 +16,10 @@ namespace {
 
 // The bits of a result, or nothing when it failed.
 std::optional<std::uint64_t> outcome(const std::function<double()>& compute) {
-    try {
-        return std::bit_cast<std::uint64_t>(compute());
-    } catch (const Failure&) {
+    double value = 0;
+    if (failureMessage([&] { value = compute(); }))
         return std::nullopt;
-    }
+    return std::bit_cast<std::uint64_t>(value);
 }
 
 }  // namespace
@@ -36,14 +35,15 @@ TEST(ConversionTable, EveryReadingMatchesTheFormulaBitForBit) {
         const ConversionTable table(header.range, header.lowestPoint);
         for (std::int32_t reading = -300; reading < 600; ++reading) {
             SCOPED_TRACE(testing::Message() << header.range << " " << header.lowestPoint << " " << reading);
-            const auto volts = [&] { return voltage(reading, header.range, header.lowestPoint); };
-            ASSERT_EQ(outcome([&] { return table.voltageOf(reading); }), outcome(volts));
-            const auto degreesOfVolts = outcome([&] { return degrees(volts()); });
-            ASSERT_EQ(outcome([&] { return table.degreesOf(reading); }), degreesOfVolts);
+            const auto volts = outcome([&] { return voltage(reading, header.range, header.lowestPoint); });
+            const auto degreesOfVolts =
+                volts ? outcome([&] { return degrees(std::bit_cast<double>(*volts)); }) : std::nullopt;
             ASSERT_EQ(table.overflows(reading), !degreesOfVolts.has_value());
+            const std::size_t lowByte = ConversionTable::lowByte(reading);
+            if (volts) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(table.volts()[lowByte]), volts);
+            }
             if (degreesOfVolts) {
-                const std::size_t lowByte = ConversionTable::lowByte(reading);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(table.volts()[lowByte]), outcome(volts));
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(table.degrees()[lowByte]), degreesOfVolts);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "failure_message.h"
 #include "measurement/failure.h"
 
 using namespace measurement;
@@ -42,16 +43,7 @@ TEST(Conversions, ZeroRangeGivesTheLowestPointAndNegativeRangeFalls) {
 
 TEST(Conversions, ResultsBeyondDoubleOverflow) {
     const double huge = std::numeric_limits<double>::max();
-    EXPECT_THROW(
-        {
-            try {
-                voltage(255, huge, huge);
-            } catch (const Failure& failure) {
-                EXPECT_STREQ(failure.what(), "Floating point overflow");
-                throw;
-            }
-        },
-        Failure);
+    EXPECT_EQ(failureMessage([&] { voltage(255, huge, huge); }), "Floating point overflow");
     EXPECT_NO_THROW(voltage(0, huge, huge));
     EXPECT_THROW(degrees(huge), Failure);
     EXPECT_THROW(spanTop(huge, huge), Failure);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "measurement/failure.h"
+#include "failure_message.h"
 #include "measurement/numbers.h"
 
 namespace measurement {
@@ -16,12 +16,7 @@ using namespace std::literals;
 
 template <typename Conversion>
 std::string failureOf(Conversion convert) {
-    try {
-        convert();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
+    return failureMessage(convert).value_or("no failure");
 }
 
 TEST(IntegerRule, AcceptsDecimalAndHexForms) {
@@ -106,11 +101,8 @@ TEST(IntegerRule, ReadingFastPathAgreesWithTheRule) {
         "12345678 ",
     };
     const auto outcome = [](auto convert) -> std::string {
-        try {
-            return std::to_string(convert());
-        } catch (const Failure& failure) {
-            return failure.what();
-        }
+        std::int32_t value = 0;
+        return failureMessage([&] { value = convert(); }).value_or(std::to_string(value));
     };
     for (const std::string_view text : texts)
         EXPECT_EQ(outcome([&] { return toReading(text); }), outcome([&] { return toInteger(text); })) << text;

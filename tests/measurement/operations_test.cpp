@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "failing_reads.h"
+#include "failure_message.h"
 #include "recording_view.h"
 #include "temp_folder.h"
 
@@ -22,12 +25,7 @@ protected:
 
     // Runs `operation` and expects it to fail with exactly `message`.
     void expectFailure(const std::function<void()>& operation, const std::string& message) {
-        try {
-            operation();
-            ADD_FAILURE() << "expected the failure \"" << message << "\"";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(), message);
-        }
+        EXPECT_EQ(failureMessage(operation), message);
     }
 
     void load(const std::string& file, bool dontSimulate) {
@@ -320,6 +318,27 @@ TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
     EXPECT_TRUE(view.timerRunning);
     tick();
     EXPECT_EQ(xs(view.voltages()), (Points{{0, 0}, {1, 0}}));
+}
+
+// A tick whose read fails changes nothing; the next one plays the same
+// reading whole, even when the failure came in the middle of its line.
+TEST_F(Playback, FailedReadIsRetriedWholeByTheNextTick) {
+    std::string text = "0\n5\n";
+    while (text.size() < SampleFile::bufferSize - 2)
+        text += "1\n";
+    current.write("datsim.txt", text + "255\n");  // "255" runs over the reader's buffer
+    Button2Click(state, view);
+    const std::size_t ones = (text.size() - 4) / 2;
+    for (std::size_t i = 0; i < ones; ++i)
+        tick();
+    ASSERT_EQ(view.voltages().size(), ones);
+    failNextRead(EIO);
+    expectFailure([&] { tick(); }, "I/O error 5");
+    EXPECT_EQ(view.voltages().size(), ones);
+    EXPECT_TRUE(view.timerRunning);
+    tick();
+    EXPECT_EQ(view.voltages().back(), (Point{double(ones), 5.0}));
+    EXPECT_FALSE(view.timerRunning);
 }
 
 TEST_F(Playback, StopThenSimulasiContinuesWithTheNextLine) {

@@ -1,7 +1,9 @@
 #include "measurement/sample_file.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "failing_reads.h"
+#include "failure_message.h"
 #include "measurement/failure.h"
 #include "temp_folder.h"
 
@@ -177,12 +181,7 @@ TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage) {
         SCOPED_TRACE(c.name.substr(0, 40));
         SampleFile file;
         file.open("file.txt");
-        try {
-            file.open(c.name);
-            ADD_FAILURE() << "opened";
-        } catch (const Failure& failure) {
-            EXPECT_STREQ(failure.what(), c.message);
-        }
+        EXPECT_EQ(failureMessage([&] { file.open(c.name); }), c.message);
         EXPECT_FALSE(file.isOpen());
     }
 }
@@ -193,28 +192,43 @@ TEST_F(SampleFileTest, UnreadableFileIsAccessDenied) {
     write("secret.txt", "1\n");
     fs::permissions("secret.txt", fs::perms::none);
     SampleFile file;
-    try {
-        file.open("secret.txt");
-        ADD_FAILURE() << "opened";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "File access denied");
-    }
+    EXPECT_EQ(failureMessage([&] { file.open("secret.txt"); }), "File access denied");
 }
 
 // The kernel serves /proc/self/mem as a regular file whose first page is never
 // mapped, so reading it fails with EIO: a real read failure on demand.
 TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber) {
     SampleFile file;
-    try {
-        file.open("/proc/self/mem");
-    } catch (const Failure& failure) {
-        GTEST_SKIP() << "/proc/self/mem not available: " << failure.what();
-    }
-    try {
-        file.readLine();
-        ADD_FAILURE() << "read";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "I/O error 5");
+    if (const auto failure = failureMessage([&] { file.open("/proc/self/mem"); }))
+        GTEST_SKIP() << "/proc/self/mem not available: " << *failure;
+    EXPECT_EQ(failureMessage([&] { file.readLine(); }), "I/O error 5");
+}
+
+// A read that fails in the middle of a line loses nothing: the next read
+// gives the whole line, on either read path.
+TEST_F(SampleFileTest, LineWhoseReadFailsPartWayIsReadWholeNextTime) {
+    std::string filler;
+    while (filler.size() < chunk - 3)
+        filler += "1\n";
+    write("split.txt", filler + "12345\n7\n");  // 12345 runs over the buffer's end
+    const std::size_t fillerLines = filler.size() / 2;
+    const auto readByLine = [](SampleFile& file) { return file.readLine(); };
+    const auto readInPlace = [](SampleFile& file) {
+        std::array<std::string_view, 1> line;
+        return file.nextLines(line) == 1 ? std::string(line[0]) : std::string("(none)");
+    };
+    const std::function<std::string(SampleFile&)> readers[] = {readByLine, readInPlace};
+    for (const auto& read : readers) {
+        SampleFile file;
+        file.open("split.txt");
+        for (std::size_t line = 0; line < fillerLines; ++line)
+            ASSERT_EQ(read(file), "1");
+        failNextRead(EIO);
+        EXPECT_EQ(failureMessage([&] { read(file); }), "I/O error 5");
+        EXPECT_FALSE(file.atEnd());
+        EXPECT_EQ(read(file), "12345");
+        EXPECT_EQ(read(file), "7");
+        EXPECT_TRUE(file.atEnd());
     }
 }
 

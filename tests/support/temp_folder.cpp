@@ -24,13 +24,27 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::write(const std::string& name, std::string_view bytes) const {
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
+std::string TempFolder::file(const std::string& name) const { return (path_ / name).string(); }
+
+namespace {
+
+std::string put(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
+    std::ofstream out(path, std::ios::binary | mode);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-    return file.string();
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+}  // namespace
+
+std::string TempFolder::write(const std::string& name, std::string_view bytes) const {
+    return put(file(name), bytes, std::ios::trunc);
+}
+
+std::string TempFolder::append(const std::string& name, std::string_view bytes) const {
+    return put(file(name), bytes, std::ios::app);
 }
 
 CurrentTempFolder::CurrentTempFolder() : previous_(std::filesystem::current_path()) {

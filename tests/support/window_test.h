@@ -1,17 +1,16 @@
 #pragma once
 
-// What the window tests share: a shown window, a folder for sample files, error
+// What the window tests share: a shown window whose file dialog is answered
+// either through the real dialog or directly, a folder for sample files, error
 // reports recorded instead of shown, and acting on a modal window once it is up.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,12 +19,15 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "answered_form.h"
 #include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart/point_store.h"
 #include "mainwindow/error_report.h"
-#include "mainwindow/tform1.h"
+#include "temp_folder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -72,8 +74,11 @@ class WindowTest : public testing::Test {
 protected:
     WindowTest() {
         setErrorPresenter([this](const QString& caption, const QString& text) {
+            EXPECT_FALSE(reportUp_) << "a second report while one is up";
+            reportUp_ = true;
             reports.push_back({caption, text});
             onReport();
+            reportUp_ = false;
         });
         form->show();
     }
@@ -86,12 +91,9 @@ protected:
         return widget;
     }
 
-    QString writeFile(const char* name, std::string_view bytes) const {
-        const QString path = folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), qint64(bytes.size()));
-        return path;
+    // Writes a sample file into the test's folder; returns its path.
+    std::string writeFile(const std::string& name, std::string_view bytes) const {
+        return folder.write(name, bytes);
     }
 
     void click(const char* name) const { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
@@ -101,13 +103,21 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 
-    int pointCount(const char* chart) const {
-        return static_cast<int>(child<chart::MeasurementChart>(chart)->points(0).size());
+    const chart::PointStore& points(const char* chart) const {
+        return child<chart::MeasurementChart>(chart)->points(0);
+    }
+    int pointCount(const char* chart) const { return static_cast<int>(points(chart).size()); }
+
+    // Presses "Load" with the file dialog answered directly with `path`.
+    void load(const std::string& path) {
+        form->answer = path;
+        click("Button1");
+        form->answer.reset();
     }
 
-    // Presses "Load" and answers the file dialog: types `path` into its name
-    // box and presses its accept button.
-    void loadThroughDialog(const QString& path) {
+    // Presses "Load" and answers the real file dialog: types `path` into its
+    // name box and presses its accept button.
+    void loadThroughDialog(const std::string& path) {
         const auto answered = whenModal<QFileDialog>([path](QFileDialog* dialog) {
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             // Typed into the focused name box, as a user does: the dialog
@@ -116,10 +126,10 @@ protected:
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->setFocus();
             name->clear();
-            QTest::keyClicks(name, path);
+            QTest::keyClicks(name, QString::fromStdString(path));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
             if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+                ADD_FAILURE() << "the dialog did not take " << path;
                 dialog->reject();
             }
         });
@@ -130,7 +140,10 @@ protected:
     // Called while a report is up, in place of the message box's own loop.
     std::function<void()> onReport = [] {};
 
-    QTemporaryDir folder;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    TempFolder folder;
+    std::unique_ptr<AnsweredForm> form = std::make_unique<AnsweredForm>();
     std::vector<Report> reports;
+
+private:
+    bool reportUp_ = false;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "measurement/failure.h"
+
+// The message of the measurement::Failure that `action` throws, or nothing
+// when it returns normally. Other exceptions pass through.
+template <class Action>
+std::optional<std::string> failureMessage(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const measurement::Failure& failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
