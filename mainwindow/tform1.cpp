@@ -311,7 +311,7 @@ void TForm1::appendTabulatedPoints(Series series, double firstX, const measureme
     chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
 }
 
-bool TForm1::keepPlotting(std::size_t readingsPlotted) { return loadProgress_.keepGoing(readingsPlotted); }
+bool TForm1::keepPlotting(const PlotProgress& progress) { return loadProgress_.keepGoing(progress.readings); }
 
 void TForm1::clearPoints(Series series) {
     const auto [chart, index] = chartOf(series);

@@ -51,7 +51,7 @@ public:
     void setAxisMinimum(double value) override;
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                measurement::LowByteRun lowBytes) override;
-    bool keepPlotting(std::size_t readingsPlotted) override;
+    bool keepPlotting(const PlotProgress& progress) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

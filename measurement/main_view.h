@@ -14,6 +14,13 @@ namespace measurement {
 // operation that made it.
 class MainView {
 public:
+    // How far plotting a whole file has come.
+    struct PlotProgress {
+        std::size_t readings;     // plotted so far
+        std::uint64_t bytesRead;  // of the file, its header included
+        std::uint64_t fileBytes;  // the file's size when it was opened
+    };
+
     enum class EditBox { Edit1, Edit2 };
     enum class Control { TabSheet2, TabSheet3, Button2, Button3, Button4 };
     enum class Series { Series1, Series2 };
@@ -66,8 +73,8 @@ public:
     // Asked every few thousand readings while a whole file is plotted, after
     // they have been appended: false stops reading further lines, keeping the
     // points so far and the file at the next unread line.
-    virtual bool keepPlotting(std::size_t readingsPlotted) {
-        static_cast<void>(readingsPlotted);
+    virtual bool keepPlotting(const PlotProgress& progress) {
+        static_cast<void>(progress);
         return true;
     }
 

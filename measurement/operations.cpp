@@ -88,7 +88,7 @@ void plotRest(MeasurementState& state, MainView& view) {
             if (batch.size() >= batchSize) {
                 plotted += batch.size();
                 batch.flush();
-                if (!view.keepPlotting(plotted))
+                if (!view.keepPlotting({plotted, state.DataFile.bytesRead(), state.DataFile.fileBytes()}))
                     return;
             }
         }

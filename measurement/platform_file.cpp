@@ -82,6 +82,13 @@ PlatformFile::~PlatformFile() {
         ::close(handle_);
 }
 
+std::uint64_t PlatformFile::size() const {
+    struct stat info {};
+    if (::fstat(handle_, &info) != 0)
+        throw failureFor(errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::size_t PlatformFile::read(char* data, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(handle_, data, size);

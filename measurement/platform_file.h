@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace measurement {
@@ -21,6 +22,9 @@ public:
 
     PlatformFile(const PlatformFile&) = delete;
     PlatformFile& operator=(const PlatformFile&) = delete;
+
+    // The file's size in bytes now.
+    std::uint64_t size() const;
 
     // Reads up to size bytes into data; returns how many, 0 at the end of the file.
     std::size_t read(char* data, std::size_t size);

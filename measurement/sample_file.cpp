@@ -45,6 +45,8 @@ SampleFile::SampleFile(SampleFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       position_(std::exchange(other.position_, 0)),
       length_(std::exchange(other.length_, 0)),
+      fileOffset_(std::exchange(other.fileOffset_, 0)),
+      fileBytes_(std::exchange(other.fileBytes_, 0)),
       spanningLine_(std::move(other.spanningLine_)),
       partialLine_(std::exchange(other.partialLine_, {})) {}
 
@@ -53,6 +55,8 @@ SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     buffer_ = std::move(other.buffer_);
     position_ = std::exchange(other.position_, 0);
     length_ = std::exchange(other.length_, 0);
+    fileOffset_ = std::exchange(other.fileOffset_, 0);
+    fileBytes_ = std::exchange(other.fileBytes_, 0);
     spanningLine_ = std::move(other.spanningLine_);
     partialLine_ = std::exchange(other.partialLine_, {});
     return *this;
@@ -62,11 +66,14 @@ void SampleFile::open(const std::string& name) {
     file_.reset();
     position_ = 0;
     length_ = 0;
+    fileOffset_ = 0;
+    fileBytes_ = 0;
     partialLine_.clear();
     // Kept across reopening; a moved-from reader has none.
     if (buffer_.empty())
         buffer_.resize(bufferSize + sizeof(std::uint64_t));  // room for the last word's load
     file_ = std::make_unique<PlatformFile>(name);
+    fileBytes_ = file_->size();
 }
 
 std::string SampleFile::readLine() {
@@ -174,6 +181,8 @@ void SampleFile::close() {
     const auto file = std::move(file_);
     position_ = 0;
     length_ = 0;
+    fileOffset_ = 0;
+    fileBytes_ = 0;
     partialLine_.clear();
     if (file)
         file->close();
@@ -189,6 +198,7 @@ bool SampleFile::fill() {
     const std::size_t count = file_->read(buffer_.data(), bufferSize);
     position_ = 0;
     length_ = count;
+    fileOffset_ += count;
     return count > 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -67,6 +68,11 @@ public:
 
     bool isOpen() const;
 
+    // How many bytes of the file the lines read so far took, and the file's
+    // size when it was opened; both 0 when no file is held.
+    std::uint64_t bytesRead() const { return fileOffset_ - (length_ - position_); }
+    std::uint64_t fileBytes() const { return fileBytes_; }
+
 private:
     // The lines from the read position that lie whole in the buffer, up to
     // lines.size(); stops before a line with a CR and at the end of the data.
@@ -79,6 +85,8 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::uint64_t fileOffset_ = 0;  // of the buffer's end
+    std::uint64_t fileBytes_ = 0;
     std::string spanningLine_;  // a line that nextLines could not view in place
     std::string partialLine_;   // the start of a line whose reading failed part-way
 };

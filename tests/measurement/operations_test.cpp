@@ -107,6 +107,20 @@ TEST_F(Operations, StoppedLoadKeepsItsPointsFinishesAndLeavesTheRestUnread) {
     EXPECT_EQ(state.DataFile.readLine(), "7");
 }
 
+// The progress of a long Load tells the readings plotted and the share of the
+// file they took.
+TEST_F(Operations, LoadProgressCountsReadingsAndTheBytesTheyTook) {
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "7\n";
+    load(folder.write("a.txt", text), true);
+    ASSERT_FALSE(view.progressSeen.empty());
+    for (const MainView::PlotProgress& progress : view.progressSeen) {
+        EXPECT_EQ(progress.bytesRead, 4 + 2 * progress.readings);
+        EXPECT_EQ(progress.fileBytes, text.size());
+    }
+}
+
 TEST_F(Operations, LoadSetsTheAxisMaximumBeforeTheMinimum) {
     view.log.clear();
     load(folder.write("a.txt", "2\n1.5\n"), false);

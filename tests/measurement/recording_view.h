@@ -36,6 +36,7 @@ public:
     std::vector<std::string> log;
     int bulkAppends = 0;
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
+    std::vector<PlotProgress> progressSeen;
 
     const std::string& editText(EditBox box) const override { return edits[index(box)]; }
     void setEditText(EditBox box, std::string text) override {
@@ -62,7 +63,10 @@ public:
     char decimalSeparator() const override { return separator; }
     void appendPoint(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
     void clearPoints(Series series) override { points[index(series)].clear(); }
-    bool keepPlotting(std::size_t readingsPlotted) override { return readingsPlotted < stopPlottingAfter; }
+    bool keepPlotting(const PlotProgress& progress) override {
+        progressSeen.push_back(progress);
+        return progress.readings < stopPlottingAfter;
+    }
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                measurement::LowByteRun lowBytes) override {
         ++bulkAppends;
