@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
@@ -39,6 +44,97 @@ TEST(ChartLabels, StepIsTheFirstAtWhichLabelsFitWithATenthGap) {
         for (double value : labelValues(c.minimum, c.maximum, c.pixels, [](double) { return 15.0; }))
             labels << formatNumber(value, point);
         EXPECT_EQ(joined(labels), joined(c.expected)) << c.minimum << ".." << c.maximum << " on " << c.pixels;
+    }
+}
+
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr double tiniest = std::numeric_limits<double>::denorm_min();
+
+double below(double value) { return std::nextafter(value, -largest); }
+double above(double value) { return std::nextafter(value, largest); }
+
+TEST(ChartLabels, NeighboursTheDoublesCannotTellApartAreNotLabelled) {
+    // Labels 15 pixels high on 180 pixels: steps finer than the doubles'
+    // spacing near the limits would label the same values again.
+    struct Case {
+        double minimum;
+        double maximum;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {1e16, 1e16 + 4, {1e16, 1e16 + 2, 1e16 + 4}},  // 1 would fit, but the doubles there are 2 apart
+        {-1e16 - 4, -1e16, {-1e16 - 4, -1e16 - 2, -1e16}},
+        {1e15, 1e15 + 0.5, {1e15, 1e15 + 0.125, 1e15 + 0.25, 1e15 + 0.375, 1e15 + 0.5}},
+        {1e16, above(1e16), {1e16, above(1e16)}},  // one double apart: the ends
+        {below(largest), largest, {below(largest), largest}},
+        {-largest, above(-largest), {-largest, above(-largest)}},
+        {1.5, above(1.5), {1.5}},  // the one value written at 0.001
+        {0, tiniest, {0}},
+        {-tiniest, tiniest, {0}},
+        {0.1, 0.3, {0.1, 0.2, 0.3}},
+    };
+    for (const Case& c : cases) {
+        const QVector<double> values = labelValues(c.minimum, c.maximum, 180, [](double) { return 15.0; });
+        EXPECT_EQ(std::vector<double>(values.begin(), values.end()), c.expected)
+            << std::hexfloat << c.minimum << ".." << c.maximum;
+    }
+}
+
+// Doubles spread over the whole exponent range, both signs, zero and the ends.
+double anyDouble(std::mt19937_64& random) {
+    switch (random() % 16) {
+    case 0:
+        return 0;
+    case 1:
+        return random() % 2 ? largest : -largest;
+    case 2:
+        return random() % 2 ? tiniest : -tiniest;
+    default: {
+        const double mantissa = std::uniform_real_distribution<double>(1, 2)(random);
+        const int exponent = std::uniform_int_distribution<int>(-1074, 1023)(random);
+        return (random() % 2 ? 1 : -1) * std::ldexp(mantissa, exponent);
+    }
+    }
+}
+
+// A second limit anywhere, or a few doubles to a few parts in 2^60 away.
+double partner(double limit, std::mt19937_64& random) {
+    switch (random() % 3) {
+    case 0:
+        return anyDouble(random);
+    case 1: {
+        double other = limit;
+        for (auto steps = random() % 5; steps > 0; --steps)
+            other = random() % 2 ? above(other) : below(other);
+        return other;
+    }
+    default: {
+        const double other = limit + limit * std::ldexp(1.0, -int(random() % 60));
+        return std::isfinite(other) ? other : limit;
+    }
+    }
+}
+
+TEST(ChartLabels, AnyFiniteLimitsGetRisingLabelsWithinThemAsManyAsTheAxisHolds) {
+    std::mt19937_64 random(20240611);
+    for (int pair = 0; pair < 100'000; ++pair) {
+        const double a = anyDouble(random);
+        const double b = partner(a, random);
+        const double minimum = std::min(a, b);
+        const double maximum = std::max(a, b);
+        const double pixels = double(random() % 2000);
+        const double extent = double(1 + random() % 60);
+        const QVector<double> values = labelValues(minimum, maximum, pixels, [&](double) { return extent; });
+
+        const auto holds = static_cast<qsizetype>(std::floor(pixels / (extent * 1.1))) + 1;
+        bool fine = values.size() <= std::max<qsizetype>(2, holds);
+        for (qsizetype i = 0; i < values.size() && fine; ++i)
+            fine = values[i] >= minimum && values[i] <= maximum && (i == 0 || values[i] > values[i - 1]);
+        if (minimum == maximum)
+            fine = fine && values.size() == 1;
+        ASSERT_TRUE(fine) << std::hexfloat << minimum << ".." << maximum << " on " << std::defaultfloat
+                          << pixels << " pixels, labels " << extent << " long: " << values.size()
+                          << " labels";
     }
 }
 
