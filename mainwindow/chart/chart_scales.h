@@ -9,8 +9,9 @@ struct Limits {
     double minimum = 0;
     double maximum = 0;
 
-    // The value `fraction` of the way from minimum to maximum.
-    double at(double fraction) const { return minimum + fraction * (maximum - minimum); }
+    // The value `fraction` of the way from minimum to maximum; weighed so that
+    // limits of opposite sign do not overflow between them (beyond them it may).
+    double at(double fraction) const { return (1 - fraction) * minimum + fraction * maximum; }
     bool operator==(const Limits&) const = default;
 };
 

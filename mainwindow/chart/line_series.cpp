@@ -9,6 +9,11 @@ namespace {
 // Above this many points per pixel column the series is drawn by columns.
 constexpr std::size_t pointsPerColumnToSummarise = 2;
 
+// Pixels far enough off the plot area that a line to them leaves it in their
+// direction to well within a pixel; held there, a value far off the axis does
+// not turn into an infinite pixel, which draws no line at all.
+constexpr double farPixels = 1e12;
+
 // The part of `line` inside `box`, if any (Liang-Barsky). The painter clips
 // too, but the far ends of a deep zoom exceed its raster coordinates.
 std::optional<QLineF> clipped(const QLineF& line, const QRectF& box) {
@@ -77,9 +82,13 @@ QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomai
     return range.value_or(QCPRange());
 }
 
-double LineSeries::keyPixel(double x) const { return mKeyAxis->coordToPixel(pinnedKey_.value_or(x)); }
+double LineSeries::keyPixel(double x) const {
+    return std::clamp(mKeyAxis->coordToPixel(pinnedKey_.value_or(x)), -farPixels, farPixels);
+}
 
-double LineSeries::valuePixel(double y) const { return mValueAxis->coordToPixel(pinnedValue_.value_or(y)); }
+double LineSeries::valuePixel(double y) const {
+    return std::clamp(mValueAxis->coordToPixel(pinnedValue_.value_or(y)), -farPixels, farPixels);
+}
 
 void LineSeries::draw(QCPPainter* painter) {
     if (points_.size() < 2 || !mKeyAxis || !mValueAxis)
