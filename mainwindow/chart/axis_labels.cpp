@@ -62,7 +62,7 @@ IndexRange indexesWithin(double minimum, double maximum, Step step) {
 }  // namespace
 
 QVector<double> labelValues(double minimum, double maximum, double pixels,
-                            const std::function<double(double)>& extent) {
+                            const std::function<double(double)>& extent, double gap) {
     if (!(maximum > minimum))
         return {minimum};
 
@@ -89,7 +89,7 @@ QVector<double> labelValues(double minimum, double maximum, double pixels,
         for (double index : {first, std::min(first + 1, last), std::max(last - 1, first), last})
             widest = std::max(widest, extent(candidate.times(index)));
         const double stepsAcross = maximum / candidate.size() - minimum / candidate.size();
-        return pixels / stepsAcross >= std::max(widest * 1.1, 1.0);
+        return pixels / stepsAcross >= std::max(widest + gap, 1.0);
     };
     // Up to the first step at least as long as the range: it labels at most two values.
     while (!fits(step) && step.size() < range) {
@@ -126,7 +126,7 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
                    : metrics.horizontalAdvance(formatNumber(value, separators_));
     };
     lengthUsed_ = axisLength();
-    ticks = labelValues(limits_.minimum, limits_.maximum, lengthUsed_, extent);
+    ticks = labelValues(limits_.minimum, limits_.maximum, lengthUsed_, extent, metrics.height() / 10);
     if (subTicks)
         subTicks->clear();
     if (tickLabels) {

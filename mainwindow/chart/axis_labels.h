@@ -11,15 +11,20 @@
 
 namespace chart {
 
-// The values labelled on an axis from `minimum` to `maximum` that is `pixels`
-// long: the multiples, within the limits, of the first step of 1, 2, 5, 10,
-// 20, 50, ... at which neighbouring labels lie at least their extent along the
-// axis plus a tenth of it apart (`extent(value)`: that label's extent in
-// pixels). Ranges below 1 start the steps at their own power of ten instead
-// (never below 0.001, the finest the labels write), so 0..0.5 is labelled in
-// tenths and 0..0.01 at 0 and 0.01. Equal limits give the one common value.
+// The values labelled on an axis from `minimum` to `maximum` (finite) that is
+// `pixels` long: the multiples, within the limits, of the first step of 1, 2,
+// 5, 10, 20, 50, ... at which neighbouring labels lie at least their extent
+// along the axis plus `gap` apart (`extent(value)`: that label's extent in
+// pixels; the gap: a tenth of the labels' height). Ranges below 1 start the
+// steps at their own power of ten instead (never below 0.001, the finest the
+// labels write), so 0..0.5 is labelled in tenths and 0..0.01 at 0 and 0.01.
+// Where the doubles near the limits lie further apart than 0.001, the steps
+// are their spacing and those whole multiples of it, so that each label is a
+// double of its own: 1e16..1e16 + 4 is labelled by 2, and limits one double
+// apart at both. Labels that rounding makes meet are given once.
+// Equal limits give the one common value. Labels lie at least a pixel apart.
 QVector<double> labelValues(double minimum, double maximum, double pixels,
-                            const std::function<double(double)>& extent);
+                            const std::function<double(double)>& extent, double gap);
 
 // The ticks and labels of one chart axis: a tick at each of labelValues() for
 // the axis' limits, written with formatNumber(). It measures the labels in

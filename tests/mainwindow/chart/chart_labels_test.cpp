@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include "mainwindow/chart/axis_labels.h"
@@ -41,7 +44,8 @@ TEST(ChartLabels, StepIsTheFirstAtWhichLabelsFitWithATenthGap) {
     };
     for (const Case& c : cases) {
         QStringList labels;
-        for (double value : labelValues(c.minimum, c.maximum, c.pixels, [](double) { return 15.0; }))
+        for (double value : labelValues(
+                 c.minimum, c.maximum, c.pixels, [](double) { return 15.0; }, 1.5))
             labels << formatNumber(value, point);
         EXPECT_EQ(joined(labels), joined(c.expected)) << c.minimum << ".." << c.maximum << " on " << c.pixels;
     }
@@ -74,7 +78,8 @@ TEST(ChartLabels, NeighboursTheDoublesCannotTellApartAreNotLabelled) {
         {0.1, 0.3, {0.1, 0.2, 0.3}},
     };
     for (const Case& c : cases) {
-        const QVector<double> values = labelValues(c.minimum, c.maximum, 180, [](double) { return 15.0; });
+        const QVector<double> values = labelValues(
+            c.minimum, c.maximum, 180, [](double) { return 15.0; }, 1.5);
         EXPECT_EQ(std::vector<double>(values.begin(), values.end()), c.expected)
             << std::hexfloat << c.minimum << ".." << c.maximum;
     }
@@ -124,9 +129,11 @@ TEST(ChartLabels, AnyFiniteLimitsGetRisingLabelsWithinThemAsManyAsTheAxisHolds) 
         const double maximum = std::max(a, b);
         const double pixels = double(random() % 2000);
         const double extent = double(1 + random() % 60);
-        const QVector<double> values = labelValues(minimum, maximum, pixels, [&](double) { return extent; });
+        const double gap = double(random() % 4);
+        const QVector<double> values = labelValues(
+            minimum, maximum, pixels, [&](double) { return extent; }, gap);
 
-        const auto holds = static_cast<qsizetype>(std::floor(pixels / (extent * 1.1))) + 1;
+        const auto holds = static_cast<qsizetype>(std::floor(pixels / (extent + gap))) + 1;
         bool fine = values.size() <= std::max<qsizetype>(2, holds);
         for (qsizetype i = 0; i < values.size() && fine; ++i)
             fine = values[i] >= minimum && values[i] <= maximum && (i == 0 || values[i] > values[i - 1]);
@@ -139,13 +146,44 @@ TEST(ChartLabels, AnyFiniteLimitsGetRisingLabelsWithinThemAsManyAsTheAxisHolds) 
 }
 
 TEST(ChartLabels, WideLabelsSpreadTheStepAlongABottomAxis) {
-    // 7 pixels a character: "1,000" needs 38.5 pixels, so 200 pixels take a
-    // label every 200 rather than every 100.
+    // 7 pixels a character, 15 high: "1,000" needs 36.5 pixels, so 200 pixels
+    // take a label every 200 rather than every 100.
     QStringList labels;
     const auto width = [](double value) { return 7.0 * formatNumber(value, point).size(); };
-    for (double value : labelValues(0, 1000, 200, width))
+    for (double value : labelValues(0, 1000, 200, width, 1.5))
         labels << formatNumber(value, point);
     EXPECT_EQ(joined(labels), "0 200 400 600 800 1,000");
+}
+
+TEST(ChartLabels, BottomLabelsTakeTheirWidthAndATenthOfTheirHeight) {
+    // "10,000" to "19,000" on an axis just long enough for nine steps of
+    // 1,000 by that rule; a tenth of their width would not leave room.
+    QCustomPlot plot;
+    QFont font;
+    font.setPixelSize(20);
+    plot.xAxis->setTickLabelFont(font);
+    const QFontMetricsF metrics(font);
+    QStringList expected;
+    double width = 0;
+    for (int value = 10000; value <= 19000; value += 1000) {
+        expected << formatNumber(value, point);
+        width = std::max(width, metrics.horizontalAdvance(expected.back()));
+    }
+    const double gap = metrics.height() / 10;
+    const int length = int(std::ceil(9 * (width + gap)));
+    ASSERT_LT(length, 9 * width * 1.1);
+    plot.axisRect()->setAutoMargins(QCP::msNone);
+    plot.axisRect()->setMargins({});
+    plot.setViewport({0, 0, length, 100});
+    plot.replot();
+    ASSERT_EQ(plot.axisRect()->width(), length);
+
+    AxisLabels labels(plot.xAxis);
+    labels.setLimits({10000, 19000});
+    QVector<double> ticks;
+    QVector<QString> texts;
+    labels.generate(plot.xAxis->range(), QLocale(), u'g', 6, ticks, nullptr, &texts);
+    EXPECT_EQ(joined(QStringList(texts.begin(), texts.end())), joined(expected));
 }
 
 TEST(ChartLabels, NumbersAreWrittenGroupedWithUpToThreeDecimals) {
