@@ -62,7 +62,7 @@ IndexRange indexesWithin(double minimum, double maximum, Step step) {
 }  // namespace
 
 QVector<double> labelValues(double minimum, double maximum, double pixels,
-                            const std::function<double(double)>& extent, double gap) {
+                            const std::function<double(double)>& extent, double gap, LabelSteps steps) {
     if (!(maximum > minimum))
         return {minimum};
 
@@ -73,7 +73,9 @@ QVector<double> labelValues(double minimum, double maximum, double pixels,
     const bool coarse = spacing > finest.size();
     const auto usable = [&](Step step) { return !coarse || std::fmod(step.size(), spacing) == 0; };
 
-    Step step{1, static_cast<int>(std::clamp(std::floor(std::log10(range)), -3.0, 0.0))};
+    Step step = steps == LabelSteps::fromFinest
+                    ? finest
+                    : Step{1, static_cast<int>(std::clamp(std::floor(std::log10(range)), -3.0, 0.0))};
     if (coarse && spacing >= step.size())
         step = {spacing, 0};
     while (!usable(step))
@@ -126,7 +128,7 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
                    : metrics.horizontalAdvance(formatNumber(value, separators_));
     };
     lengthUsed_ = axisLength();
-    ticks = labelValues(limits_.minimum, limits_.maximum, lengthUsed_, extent, metrics.height() / 10);
+    ticks = labelValues(limits_.minimum, limits_.maximum, lengthUsed_, extent, metrics.height() / 10, steps_);
     if (subTicks)
         subTicks->clear();
     if (tickLabels) {

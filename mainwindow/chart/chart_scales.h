@@ -36,6 +36,9 @@ public:
     // From the smallest to the largest X of the points; 0..0 without points.
     void setPointsExtent(Limits extent) { pointsExtent_ = extent; }
 
+    // Whether a zoom or pan has fixed the axes.
+    bool zoomedOrPanned() const { return fixedBottom_.has_value(); }
+
     // Zoom and pan: both axes show these limits until restore().
     void fix(Limits bottom, Limits value);
     // Does nothing unless zoomed or panned.

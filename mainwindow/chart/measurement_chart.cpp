@@ -24,7 +24,7 @@ constexpr double largest = std::numeric_limits<double>::max();
 // the largest around its middle, and equal limits are shown around their
 // value, which then sits at the axis' middle (the largest double, with no
 // room above, one double in).
-Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits) {
+Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps) {
     QCPRange range;
     if (limits.maximum > limits.minimum) {
         if (!std::isfinite(limits.maximum - limits.minimum)) {
@@ -41,7 +41,7 @@ Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits) {
         limits = {value, value};
         range = {value - half, value + half};
     }
-    labels.setLimits(limits);
+    labels.setLimits(limits, steps);
     // setRange() ignores spans beyond 1e250 or below 1e-280; the ends set one
     // by one take any, set in the order that keeps them apart on the way.
     if (range.lower < axis->range().upper) {
@@ -216,8 +216,10 @@ Limits MeasurementChart::pointsExtent() const {
 
 void MeasurementChart::applyScales() {
     scales_.setPointsExtent(pointsExtent());
-    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom());
-    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value());
+    // Zoomed or panned axes are labelled down to the finest step.
+    const LabelSteps steps = scales_.zoomedOrPanned() ? LabelSteps::fromFinest : LabelSteps::fromOne;
+    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom(), steps);
+    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value(), steps);
     for (LineSeries* series : series_)
         series->pinTo(commonValue(bottom), commonValue(value));
     scheduleRedraw();

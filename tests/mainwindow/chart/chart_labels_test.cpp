@@ -45,7 +45,7 @@ TEST(ChartLabels, StepIsTheFirstAtWhichLabelsFitWithATenthGap) {
     for (const Case& c : cases) {
         QStringList labels;
         for (double value : labelValues(
-                 c.minimum, c.maximum, c.pixels, [](double) { return 15.0; }, 1.5))
+                 c.minimum, c.maximum, c.pixels, [](double) { return 15.0; }, 1.5, LabelSteps::fromOne))
             labels << formatNumber(value, point);
         EXPECT_EQ(joined(labels), joined(c.expected)) << c.minimum << ".." << c.maximum << " on " << c.pixels;
     }
@@ -79,7 +79,7 @@ TEST(ChartLabels, NeighboursTheDoublesCannotTellApartAreNotLabelled) {
     };
     for (const Case& c : cases) {
         const QVector<double> values = labelValues(
-            c.minimum, c.maximum, 180, [](double) { return 15.0; }, 1.5);
+            c.minimum, c.maximum, 180, [](double) { return 15.0; }, 1.5, LabelSteps::fromOne);
         EXPECT_EQ(std::vector<double>(values.begin(), values.end()), c.expected)
             << std::hexfloat << c.minimum << ".." << c.maximum;
     }
@@ -130,8 +130,9 @@ TEST(ChartLabels, AnyFiniteLimitsGetRisingLabelsWithinThemAsManyAsTheAxisHolds) 
         const double pixels = double(random() % 2000);
         const double extent = double(1 + random() % 60);
         const double gap = double(random() % 4);
+        const LabelSteps steps = random() % 2 ? LabelSteps::fromOne : LabelSteps::fromFinest;
         const QVector<double> values = labelValues(
-            minimum, maximum, pixels, [&](double) { return extent; }, gap);
+            minimum, maximum, pixels, [&](double) { return extent; }, gap, steps);
 
         const auto holds = static_cast<qsizetype>(std::floor(pixels / (extent + gap))) + 1;
         bool fine = values.size() <= std::max<qsizetype>(2, holds);
@@ -145,12 +146,40 @@ TEST(ChartLabels, AnyFiniteLimitsGetRisingLabelsWithinThemAsManyAsTheAxisHolds) 
     }
 }
 
+TEST(ChartLabels, FromTheFinestStepTwoLabelsShowWhereverTwoFit) {
+    // Labels 15 pixels high on 180 pixels, as on a zoomed value axis.
+    struct Case {
+        double minimum;
+        double maximum;
+        LabelSteps steps;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {2.45, 3.48, LabelSteps::fromOne, {"3"}},
+        {2.45,
+         3.48,
+         LabelSteps::fromFinest,
+         {"2.5", "2.6", "2.7", "2.8", "2.9", "3", "3.1", "3.2", "3.3", "3.4"}},
+        {0, 5, LabelSteps::fromOne, {"0", "1", "2", "3", "4", "5"}},
+        {0, 5, LabelSteps::fromFinest, {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5"}},
+        {0.9991, 1.0029, LabelSteps::fromFinest, {"1", "1.001", "1.002"}},
+        {-40, -38.8, LabelSteps::fromFinest, {"-40", "-39.8", "-39.6", "-39.4", "-39.2", "-39", "-38.8"}},
+    };
+    for (const Case& c : cases) {
+        QStringList labels;
+        for (double value : labelValues(
+                 c.minimum, c.maximum, 180, [](double) { return 15.0; }, 1.5, c.steps))
+            labels << formatNumber(value, point);
+        EXPECT_EQ(joined(labels), joined(c.expected)) << c.minimum << ".." << c.maximum;
+    }
+}
+
 TEST(ChartLabels, WideLabelsSpreadTheStepAlongABottomAxis) {
     // 7 pixels a character, 15 high: "1,000" needs 36.5 pixels, so 200 pixels
     // take a label every 200 rather than every 100.
     QStringList labels;
     const auto width = [](double value) { return 7.0 * formatNumber(value, point).size(); };
-    for (double value : labelValues(0, 1000, 200, width, 1.5))
+    for (double value : labelValues(0, 1000, 200, width, 1.5, LabelSteps::fromOne))
         labels << formatNumber(value, point);
     EXPECT_EQ(joined(labels), "0 200 400 600 800 1,000");
 }
@@ -179,7 +208,7 @@ TEST(ChartLabels, BottomLabelsTakeTheirWidthAndATenthOfTheirHeight) {
     ASSERT_EQ(plot.axisRect()->width(), length);
 
     AxisLabels labels(plot.xAxis);
-    labels.setLimits({10000, 19000});
+    labels.setLimits({10000, 19000}, LabelSteps::fromOne);
     QVector<double> ticks;
     QVector<QString> texts;
     labels.generate(plot.xAxis->range(), QLocale(), u'g', 6, ticks, nullptr, &texts);

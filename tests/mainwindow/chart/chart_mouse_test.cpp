@@ -105,6 +105,32 @@ TEST(ChartMouse, DragsZoomRestoreAndPan) {
     }
 }
 
+TEST(ChartMouse, ZoomedAxesShowTwoLabelsAtLeastAndRestoredOnesTheirOwnSteps) {
+    struct Case {
+        const char* name;
+        std::vector<Drag> drags;
+    };
+    const Case cases[] = {
+        {"value axis about 1 V wide", {{Qt::LeftButton, {0.25, 0.3}, {0.75, 0.5}}}},
+        {"bottom axis about 1.5 samples wide", std::vector<Drag>(6, zoomIntoMiddle)},
+    };
+    for (const Case& c : cases) {
+        ShownChart shown;
+        for (const Drag& drag : c.drags)
+            shown.drag(drag.button, shown.at(drag.from.x(), drag.from.y()),
+                       shown.at(drag.to.x(), drag.to.y()));
+        for (const QCPAxis* axis : {shown.chart.xAxis, shown.chart.yAxis}) {
+            const QVector<double> ticks = axis->tickVector();
+            EXPECT_GE(ticks.size(), 2) << c.name;
+            for (double tick : ticks)
+                EXPECT_TRUE(axis->range().contains(tick)) << c.name << ": " << tick;
+        }
+        shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));
+        EXPECT_EQ(shown.chart.yAxis->tickVectorLabels(), (QVector<QString>{"0", "1", "2", "3", "4", "5"}))
+            << c.name;
+    }
+}
+
 TEST(ChartMouse, ZoomFixesTheBottomAxisUntilRestored) {
     ShownChart shown;
     shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
