@@ -68,6 +68,7 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
       scales_({valueMinimum, valueMaximum}),
       bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
       valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
+      legendMagnitude_(std::max(std::abs(valueMinimum), std::abs(valueMaximum))),
       mouse_(this, scales_) {
     // The plot area is see-through: it shows the panel's colour.
     setBackground(palette().window());
@@ -145,6 +146,7 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     series->setAntialiased(false);
     auto* row = new LastValueLegendItem(legend, series);
     row->setSeparators(separators_);
+    row->setLargestMagnitude(legendMagnitude_);
     legend->addItem(row);
     series_.push_back(series);
     legendRows_.push_back(row);
@@ -154,12 +156,14 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
 
 void MeasurementChart::appendPoint(int series, double x, double y) {
     series_.at(series)->appendPoint(x, y);
+    widenLegendFor(series);
     applyScales();
 }
 
 void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
                                              LowByteRun lowBytes) {
     series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
+    widenLegendFor(series);
     applyScales();
 }
 
@@ -171,15 +175,19 @@ void MeasurementChart::clearPoints(int series) {
 void MeasurementChart::setValueMaximum(double value) {
     const Limits before = scales_.value();
     scales_.setValueMaximum(value);
-    if (scales_.value() != before)
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
         applyScales();
+    }
 }
 
 void MeasurementChart::setValueMinimum(double value) {
     const Limits before = scales_.value();
     scales_.setValueMinimum(value);
-    if (scales_.value() != before)
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
         applyScales();
+    }
 }
 
 double MeasurementChart::valueMinimum() const { return scales_.value().minimum; }
@@ -212,6 +220,27 @@ Limits MeasurementChart::pointsExtent() const {
                      : own;
     }
     return extent.value_or(Limits{});
+}
+
+void MeasurementChart::widenLegendFor(int series) {
+    const PointStore& points = series_.at(series)->points();
+    if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
+        keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+}
+
+void MeasurementChart::fitLegendToValueLimits() {
+    const Limits value = scales_.value();
+    double magnitude = std::max(std::abs(value.minimum), std::abs(value.maximum));
+    for (const LineSeries* series : series_)
+        if (!series->points().empty())
+            magnitude = std::max(magnitude, std::abs(series->points().y(series->points().size() - 1)));
+    keepLegendRoomFor(magnitude);
+}
+
+void MeasurementChart::keepLegendRoomFor(double magnitude) {
+    legendMagnitude_ = magnitude;
+    for (LastValueLegendItem* row : legendRows_)
+        row->setLargestMagnitude(magnitude);
 }
 
 void MeasurementChart::applyScales() {
