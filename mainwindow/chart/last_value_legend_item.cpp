@@ -22,9 +22,7 @@ void LastValueLegendItem::draw(QCPPainter* painter) {
     if (rowText.isEmpty())
         return;
     const QSize icon = mParentLegend->iconSize();
-    const int middle = mRect.top() + mRect.height() / 2;
-    painter->setPen(QPen(series_->pen().color(), 1));
-    painter->drawLine(QLineF(mRect.left(), middle, mRect.left() + icon.width(), middle));
+    series_->drawLegendIcon(painter, QRectF(mRect.left(), mRect.top(), icon.width(), mRect.height()));
 
     painter->setFont(mFont);
     painter->setPen(mTextColor);
