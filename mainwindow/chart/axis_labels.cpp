@@ -100,8 +100,9 @@ QVector<double> labelValues(double minimum, double maximum, double pixels,
         while (!usable(step) && step.size() < range);
     }
 
-    // Steps are no finer than the doubles' spacing, so the indexes are whole
-    // doubles; rounding can still make neighbours meet, and only the first is kept.
+    // The steps, no finer than about the doubles' spacing, keep the indexes
+    // whole doubles; rounding can still make neighbours meet, and only the
+    // first is kept.
     QVector<double> values;
     const auto [first, last] = indexesWithin(minimum, maximum, step);
     const auto count = last >= first ? static_cast<std::int64_t>(last - first) + 1 : 0;

@@ -35,10 +35,10 @@ QVector<double> labelValues(double minimum, double maximum, double pixels,
                             const std::function<double(double)>& extent, double gap, LabelSteps steps);
 
 // The ticks and labels of one chart axis: a tick at each of labelValues() for
-// the axis' limits and steps, written with formatNumber(). It measures the labels in
-// the axis' tick label font against the axis' length as the last layout left
-// it, and ignores the range QCustomPlot shows (equal limits are shown around
-// their value).
+// the axis' limits and steps, written with formatNumber(). It measures the
+// labels in the axis' tick label font, their gap a tenth of its height,
+// against the axis' length as the last layout left it, and ignores the range
+// QCustomPlot shows (equal limits are shown around their value).
 class AxisLabels : public QCPAxisTicker {
 public:
     explicit AxisLabels(QCPAxis* axis);
