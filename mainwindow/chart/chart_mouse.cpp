@@ -1,5 +1,7 @@
 #include "mainwindow/chart/chart_mouse.h"
 
+#include <cmath>
+
 namespace chart {
 
 namespace {
@@ -12,6 +14,14 @@ ChartMouse::ChartMouse(QWidget* chart, ChartScales& scales)
 double ChartMouse::fractionAcross(int x) const { return double(x - plotArea_.left()) / plotArea_.width(); }
 
 double ChartMouse::fractionUp(int y) const { return double(plotArea_.bottom() - y) / plotArea_.height(); }
+
+bool ChartMouse::fix(Limits bottom, Limits value) {
+    for (double limit : {bottom.minimum, bottom.maximum, value.minimum, value.maximum})
+        if (!std::isfinite(limit))
+            return false;
+    scales_.fix(bottom, value);
+    return true;
+}
 
 void ChartMouse::press(const QMouseEvent& event, const QRect& plotArea) {
     const QPoint at = event.position().toPoint();
@@ -37,7 +47,8 @@ bool ChartMouse::move(const QMouseEvent& event) {
     const double up = fractionUp(at.y()) - fractionUp(last_.y());
     const Limits bottom = scales_.bottom();
     const Limits value = scales_.value();
-    scales_.fix({bottom.at(-across), bottom.at(1 - across)}, {value.at(-up), value.at(1 - up)});
+    if (!fix({bottom.at(-across), bottom.at(1 - across)}, {value.at(-up), value.at(1 - up)}))
+        return false;
     last_ = at;
     return true;
 }
@@ -53,11 +64,10 @@ bool ChartMouse::release(const QMouseEvent& event) {
     if (at.x() - start_.x() > zoomMinimumPixels && at.y() - start_.y() > zoomMinimumPixels) {
         const Limits bottom = scales_.bottom();
         const Limits value = scales_.value();
-        scales_.fix({bottom.at(fractionAcross(start_.x())), bottom.at(fractionAcross(at.x()))},
-                    {value.at(fractionUp(at.y())), value.at(fractionUp(start_.y()))});
-    } else {
-        scales_.restore();
+        return fix({bottom.at(fractionAcross(start_.x())), bottom.at(fractionAcross(at.x()))},
+                   {value.at(fractionUp(at.y())), value.at(fractionUp(start_.y()))});
     }
+    scales_.restore();
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace chart {
 // The charts' mouse gestures, from a press inside the plot area: a left drag
 // of more than 16 pixels both down and to the right zooms into the dragged
 // rectangle, any other left drag restores the scales, and a right drag pans
-// both axes with the mouse.
+// both axes with the mouse. A gesture that would take a limit beyond the
+// largest double leaves the scales as they are.
 class ChartMouse {
 public:
     ChartMouse(QWidget* chart, ChartScales& scales);
@@ -25,6 +26,8 @@ public:
 private:
     double fractionAcross(int x) const;
     double fractionUp(int y) const;
+    // Fixes the scales unless a limit is not finite; returns whether it did.
+    bool fix(Limits bottom, Limits value);
 
     ChartScales& scales_;
     QRubberBand* band_;  // shows the zoom rectangle while dragging

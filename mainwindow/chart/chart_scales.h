@@ -9,8 +9,9 @@ struct Limits {
     double minimum = 0;
     double maximum = 0;
 
-    // The value `fraction` of the way from minimum to maximum.
-    double at(double fraction) const { return minimum + fraction * (maximum - minimum); }
+    // The value `fraction` of the way from minimum to maximum; weighed so that
+    // limits of opposite sign do not overflow between them (beyond them it may).
+    double at(double fraction) const { return (1 - fraction) * minimum + fraction * maximum; }
     bool operator==(const Limits&) const = default;
 };
 
@@ -34,6 +35,9 @@ public:
 
     // From the smallest to the largest X of the points; 0..0 without points.
     void setPointsExtent(Limits extent) { pointsExtent_ = extent; }
+
+    // Whether a zoom or pan has fixed the axes.
+    bool zoomedOrPanned() const { return fixedBottom_.has_value(); }
 
     // Zoom and pan: both axes show these limits until restore().
     void fix(Limits bottom, Limits value);

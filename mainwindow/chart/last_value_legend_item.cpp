@@ -1,5 +1,7 @@
 #include "mainwindow/chart/last_value_legend_item.h"
 
+#include <algorithm>
+
 #include "mainwindow/chart/line_series.h"
 
 namespace chart {
@@ -20,23 +22,41 @@ void LastValueLegendItem::draw(QCPPainter* painter) {
     if (rowText.isEmpty())
         return;
     const QSize icon = mParentLegend->iconSize();
-    const int middle = mRect.top() + mRect.height() / 2;
-    painter->setPen(QPen(series_->pen().color(), 1));
-    painter->drawLine(QLineF(mRect.left(), middle, mRect.left() + icon.width(), middle));
+    series_->drawLegendIcon(painter, QRectF(mRect.left(), mRect.top(), icon.width(), mRect.height()));
 
     painter->setFont(mFont);
     painter->setPen(mTextColor);
     const int textLeft = mRect.left() + icon.width() + mParentLegend->iconTextPadding();
-    painter->drawText(QRect(textLeft, mRect.top(), mRect.right() - textLeft + 1, mRect.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, rowText);
+    const QRect textRect(textLeft, mRect.top(), mRect.right() - textLeft + 1, mRect.height());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(mFont).elidedText(rowText, Qt::ElideRight, textRect.width()));
+}
+
+QString LastValueLegendItem::widestText() const {
+    // "#,##0.###" writes a value up to the magnitude with at most its integer
+    // digits and separators, a minus sign and three decimals.
+    const QString written = formatNumber(largestMagnitude_, separators_);
+    QString text = u'-' + written.left(written.indexOf(separators_.decimal)) + separators_.decimal +
+                   QStringLiteral("000 ");
+    const QFontMetricsF metrics(mFont);
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    for (QChar& character : text)
+        if (character.isDigit())
+            character = widestDigit;
+    return text;
 }
 
 QSize LastValueLegendItem::minimumOuterSizeHint() const {
     const QFontMetrics metrics(mFont);
     const QSize icon = mParentLegend->iconSize();
-    const int width = icon.width() + mParentLegend->iconTextPadding() + metrics.horizontalAdvance(text());
+    const int width = icon.width() + mParentLegend->iconTextPadding() +
+                      metrics.horizontalAdvance(widestText()) + mMargins.left() + mMargins.right();
     const int height = std::max(icon.height(), metrics.height());
-    return QSize(width + mMargins.left() + mMargins.right(), height + mMargins.top() + mMargins.bottom());
+    return QSize(std::min(width, mParentPlot->viewport().width() / 2),
+                 height + mMargins.top() + mMargins.bottom());
 }
 
 }  // namespace chart

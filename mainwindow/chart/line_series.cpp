@@ -1,6 +1,7 @@
 #include "mainwindow/chart/line_series.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -8,6 +9,11 @@ namespace {
 
 // Above this many points per pixel column the series is drawn by columns.
 constexpr std::size_t pointsPerColumnToSummarise = 2;
+
+// Pixels far enough off the plot area that a line to them leaves it in their
+// direction to well within a pixel; held there, a value far off the axis does
+// not turn into an infinite pixel, which draws no line at all.
+constexpr double farPixels = 1e12;
 
 // The part of `line` inside `box`, if any (Liang-Barsky). The painter clips
 // too, but the far ends of a deep zoom exceed its raster coordinates.
@@ -36,50 +42,41 @@ std::optional<QLineF> clipped(const QLineF& line, const QRectF& box) {
 
 }  // namespace
 
-LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
+LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstractPlottable(keyAxis, valueAxis) {}
 
 void LineSeries::pinTo(std::optional<double> key, std::optional<double> value) {
     pinnedKey_ = key;
     pinnedValue_ = value;
 }
 
-QCPRange LineSeries::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
-    const std::size_t first = inSignDomain == QCP::sdPositive ? points_.upperBound(0) : 0;
-    const std::size_t end = inSignDomain == QCP::sdNegative ? points_.lowerBound(0) : points_.size();
-    foundRange = first < end;
-    return foundRange ? QCPRange(points_.x(first), points_.x(end - 1)) : QCPRange();
+double LineSeries::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
+
+QCPRange LineSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
+    foundRange = !points_.empty();
+    return foundRange ? QCPRange(points_.x(0), points_.x(points_.size() - 1)) : QCPRange();
 }
 
-QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
-                                   const QCPRange& inKeyRange) const {
-    std::size_t first = 0;
-    std::size_t end = points_.size();
-    if (inKeyRange != QCPRange()) {
-        first = points_.lowerBound(inKeyRange.lower);
-        end = points_.upperBound(inKeyRange.upper);
-    }
-    if (inSignDomain == QCP::sdBoth) {
-        foundRange = first < end;
-        if (!foundRange)
-            return QCPRange();
-        const PointStore::YLimits limits = points_.yLimits(first, end);
-        return QCPRange(limits.lowest, limits.highest);
-    }
-    // Only logarithmic axes ask for one sign; the block summaries cannot tell.
-    std::optional<QCPRange> range;
-    for (std::size_t i = first; i < end; ++i) {
-        const double y = points_.y(i);
-        if (inSignDomain == QCP::sdPositive ? y <= 0 : y >= 0)
-            continue;
-        range = range ? QCPRange(std::min(range->lower, y), std::max(range->upper, y)) : QCPRange(y, y);
-    }
-    foundRange = range.has_value();
-    return range.value_or(QCPRange());
+QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
+    foundRange = !points_.empty();
+    if (!foundRange)
+        return QCPRange();
+    const PointStore::YLimits limits = points_.yLimits(0, points_.size());
+    return QCPRange(limits.lowest, limits.highest);
 }
 
-double LineSeries::keyPixel(double x) const { return mKeyAxis->coordToPixel(pinnedKey_.value_or(x)); }
+void LineSeries::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
+    const double middle = std::floor(rect.center().y());  // on a whole pixel row
+    painter->setPen(QPen(mPen.color(), 1));
+    painter->drawLine(QLineF(rect.left(), middle, rect.right(), middle));
+}
 
-double LineSeries::valuePixel(double y) const { return mValueAxis->coordToPixel(pinnedValue_.value_or(y)); }
+double LineSeries::keyPixel(double x) const {
+    return std::clamp(mKeyAxis->coordToPixel(pinnedKey_.value_or(x)), -farPixels, farPixels);
+}
+
+double LineSeries::valuePixel(double y) const {
+    return std::clamp(mValueAxis->coordToPixel(pinnedValue_.value_or(y)), -farPixels, farPixels);
+}
 
 void LineSeries::draw(QCPPainter* painter) {
     if (points_.size() < 2 || !mKeyAxis || !mValueAxis)

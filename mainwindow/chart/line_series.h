@@ -18,17 +18,14 @@ namespace chart {
 // joined to its neighbours, which is what drawing every point would give, so a
 // redraw costs time in proportion to the pixels rather than the points. It can
 // draw every point at one key or one value, which is how an axis with equal
-// limits shows them: at its middle.
-//
-// It stays a QCPGraph so that the chart lists it among its graphs, but its
-// points are not in QCPGraph::data(), which stays empty: read them through
-// points(). The key axis is taken to run from left to right.
-class LineSeries : public QCPGraph {
+// limits shows them: at its middle. The key axis is taken to run from left to
+// right. It is a plottable of its own, as QCustomPlot's are, and is never
+// selected: the charts take the mouse themselves.
+class LineSeries : public QCPAbstractPlottable {
 public:
     LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
     const PointStore& points() const { return points_; }
-    int dataCount() const override { return static_cast<int>(points_.size()); }
 
     // See PointStore::append() and appendTabulatedRun().
     void appendPoint(double x, double y) { points_.append(x, y); }
@@ -41,11 +38,15 @@ public:
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);
 
+    // -1: the series is never hit.
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+    // The span of all points, whatever the sign domain or key range asked: the
+    // charts' axes are linear and not rescaled to their series.
     QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
-    // Not offered: it would read QCPGraph's own, empty, data.
-    QCPPlottableInterface1D* interface1D() override { return nullptr; }
+    // A 1-pixel line in the series' colour across the middle of `rect`.
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
 protected:
     void draw(QCPPainter* painter) override;

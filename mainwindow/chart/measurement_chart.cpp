@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "mainwindow/chart/axis_labels.h"
@@ -14,16 +15,43 @@ namespace {
 
 constexpr int redrawIntervalMs = 16;  // about the screen's pace
 
-// QCustomPlot refuses an empty range, so equal limits are shown around their
-// value, which then sits at the axis' middle.
-void showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits) {
-    labels.setLimits(limits);
+constexpr double largest = std::numeric_limits<double>::max();
+
+// Shows `limits` on the axis and its labels; returns the limits shown, which
+// differ only where QCustomPlot could not map them. It maps a coordinate
+// through the axis' span, which must be positive and finite: a span beyond
+// the largest double (only rounding takes a chart's limits there) is cut to
+// the largest around its middle, and equal limits are shown around their
+// value, which then sits at the axis' middle (the largest double, with no
+// room above, one double in).
+Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps) {
+    QCPRange range;
     if (limits.maximum > limits.minimum) {
-        axis->setRange(limits.minimum, limits.maximum);
+        if (!std::isfinite(limits.maximum - limits.minimum)) {
+            const double middle = limits.minimum / 2 + limits.maximum / 2;
+            const double half = std::nextafter(largest, 0.0) / 2;
+            limits = {middle - half, middle + half};
+        }
+        range = {limits.minimum, limits.maximum};
     } else {
-        const double half = std::max(1.0, std::abs(limits.minimum));
-        axis->setRange(limits.minimum - half, limits.minimum + half);
+        double value = limits.minimum;
+        if (std::abs(value) == largest)
+            value = std::nextafter(value, 0.0);
+        const double half = std::max(1.0, std::min(std::abs(value) / 2, largest - std::abs(value)));
+        limits = {value, value};
+        range = {value - half, value + half};
     }
+    labels.setLimits(limits, steps);
+    // setRange() ignores spans beyond 1e250 or below 1e-280; the ends set one
+    // by one take any, set in the order that keeps them apart on the way.
+    if (range.lower < axis->range().upper) {
+        axis->setRangeLower(range.lower);
+        axis->setRangeUpper(range.upper);
+    } else {
+        axis->setRangeUpper(range.upper);
+        axis->setRangeLower(range.lower);
+    }
+    return limits;
 }
 
 std::optional<double> commonValue(Limits limits) {
@@ -40,6 +68,7 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
       scales_({valueMinimum, valueMaximum}),
       bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
       valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
+      legendMagnitude_(std::max(std::abs(valueMinimum), std::abs(valueMaximum))),
       mouse_(this, scales_) {
     // The plot area is see-through: it shows the panel's colour.
     setBackground(palette().window());
@@ -117,6 +146,7 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     series->setAntialiased(false);
     auto* row = new LastValueLegendItem(legend, series);
     row->setSeparators(separators_);
+    row->setLargestMagnitude(legendMagnitude_);
     legend->addItem(row);
     series_.push_back(series);
     legendRows_.push_back(row);
@@ -126,12 +156,14 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
 
 void MeasurementChart::appendPoint(int series, double x, double y) {
     series_.at(series)->appendPoint(x, y);
+    widenLegendFor(series);
     applyScales();
 }
 
 void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
                                              LowByteRun lowBytes) {
     series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
+    widenLegendFor(series);
     applyScales();
 }
 
@@ -143,15 +175,19 @@ void MeasurementChart::clearPoints(int series) {
 void MeasurementChart::setValueMaximum(double value) {
     const Limits before = scales_.value();
     scales_.setValueMaximum(value);
-    if (scales_.value() != before)
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
         applyScales();
+    }
 }
 
 void MeasurementChart::setValueMinimum(double value) {
     const Limits before = scales_.value();
     scales_.setValueMinimum(value);
-    if (scales_.value() != before)
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
         applyScales();
+    }
 }
 
 double MeasurementChart::valueMinimum() const { return scales_.value().minimum; }
@@ -186,12 +222,33 @@ Limits MeasurementChart::pointsExtent() const {
     return extent.value_or(Limits{});
 }
 
+void MeasurementChart::widenLegendFor(int series) {
+    const PointStore& points = series_.at(series)->points();
+    if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
+        keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+}
+
+void MeasurementChart::fitLegendToValueLimits() {
+    const Limits value = scales_.value();
+    double magnitude = std::max(std::abs(value.minimum), std::abs(value.maximum));
+    for (const LineSeries* series : series_)
+        if (!series->points().empty())
+            magnitude = std::max(magnitude, std::abs(series->points().y(series->points().size() - 1)));
+    keepLegendRoomFor(magnitude);
+}
+
+void MeasurementChart::keepLegendRoomFor(double magnitude) {
+    legendMagnitude_ = magnitude;
+    for (LastValueLegendItem* row : legendRows_)
+        row->setLargestMagnitude(magnitude);
+}
+
 void MeasurementChart::applyScales() {
     scales_.setPointsExtent(pointsExtent());
-    const Limits bottom = scales_.bottom();
-    const Limits value = scales_.value();
-    showLimits(xAxis, *bottomLabels_, bottom);
-    showLimits(yAxis, *valueLabels_, value);
+    // Zoomed or panned axes are labelled down to the finest step.
+    const LabelSteps steps = scales_.zoomedOrPanned() ? LabelSteps::fromFinest : LabelSteps::fromOne;
+    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom(), steps);
+    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value(), steps);
     for (LineSeries* series : series_)
         series->pinTo(commonValue(bottom), commonValue(value));
     scheduleRedraw();

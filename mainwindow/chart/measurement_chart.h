@@ -25,7 +25,10 @@ class LineSeries;
 
 // One chart of the window: a one-line title, a fixed value (left) axis, an
 // automatic X (bottom) axis spanning the points of all series, line series and
-// a legend at the right showing each series' last value. The mouse zooms,
+// a legend at the right showing each series' last value. The legend keeps
+// room for any value as large as the value axis' limits or the last values
+// shown since they were set, so that the plot area stays put while the
+// values change. The mouse zooms,
 // restores and pans (see ChartMouse). Changes only mark the chart for
 // redrawing; it redraws at most every 16 ms, and only while visible.
 class MeasurementChart : public QCustomPlot {
@@ -86,6 +89,11 @@ private:
     void layOut(const QString& title);
     void styleAxes();
     Limits pointsExtent() const;
+    // The legend's room: widened to the series' last value when that is
+    // larger, or fitted to the value limits and every last value.
+    void widenLegendFor(int series);
+    void fitLegendToValueLimits();
+    void keepLegendRoomFor(double magnitude);
     // Shows the scales on the axes and marks the chart for redrawing.
     void applyScales();
     void scheduleRedraw();
@@ -96,6 +104,7 @@ private:
     QSharedPointer<AxisLabels> valueLabels_;
     std::vector<LineSeries*> series_;
     std::vector<LastValueLegendItem*> legendRows_;
+    double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
     ChartMouse mouse_;

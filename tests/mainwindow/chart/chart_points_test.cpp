@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "failure_message.h"
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/chart/point_store.h"
 #include "measurement/failure.h"
@@ -116,6 +120,48 @@ TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
     EXPECT_EQ(voltage.chart.xAxis->tickVectorLabels()[0].toStdString(), "4");
 }
 
+TEST(ChartPoints, ValueAxisShowsAnyFiniteLimitsWithItsLabelsOnIt) {
+    // QCustomPlot's own range check refuses several of these, and its span
+    // of the largest limits overflows.
+    constexpr double largest = std::numeric_limits<double>::max();
+    struct Case {
+        double minimum;
+        double maximum;
+    };
+    const Case cases[] = {
+        {1e300, 2e300}, {0, 1e-300},    {1e16, 1e16 + 4},   {-largest, largest},
+        {2, 2},         {1e308, 1e308}, {largest, largest}, {-largest, -largest},
+    };
+    for (const Case& c : cases) {
+        VoltageChart voltage;
+        voltage.chart.setValueMaximum(std::max(c.maximum, 0.0));
+        voltage.chart.setValueMinimum(c.minimum);
+        voltage.chart.setValueMaximum(c.maximum);
+        voltage.append(voltage.series1, {{0, c.minimum}, {1, c.maximum}});
+        voltage.chart.resize(521, 250);
+        voltage.chart.redrawNow();
+
+        const QCPAxis* axis = voltage.chart.yAxis;
+        const QCPRange range = axis->range();
+        EXPECT_TRUE(std::isfinite(range.size()) && range.size() > 0) << c.minimum << ".." << c.maximum;
+        if (c.minimum < c.maximum && std::isfinite(c.maximum - c.minimum)) {
+            EXPECT_EQ(range, QCPRange(c.minimum, c.maximum)) << c.minimum << ".." << c.maximum;
+        }
+        const QVector<double> ticks = axis->tickVector();
+        ASSERT_FALSE(ticks.empty()) << c.minimum << ".." << c.maximum;
+        const QRect area = voltage.chart.axisRect()->rect();
+        for (double tick : ticks) {
+            const double pixel = axis->coordToPixel(tick);
+            EXPECT_TRUE(pixel >= area.top() - 1 && pixel <= area.bottom())  // QCustomPlot's top is top() - 1
+                << c.minimum << ".." << c.maximum << ": " << tick << " at " << pixel;
+        }
+        if (c.minimum == c.maximum) {
+            ASSERT_EQ(ticks.size(), 1);
+            EXPECT_NEAR(axis->coordToPixel(ticks[0]), area.bottom() - area.height() / 2.0, 0.5) << c.minimum;
+        }
+    }
+}
+
 TEST(ChartPoints, AxisLimitThatWouldCrossTheOtherIsRefused) {
     struct Case {
         bool maximum;  // which limit is set
@@ -134,13 +180,10 @@ TEST(ChartPoints, AxisLimitThatWouldCrossTheOtherIsRefused) {
     };
     for (const Case& c : cases) {
         VoltageChart voltage;
-        try {
+        const std::optional<std::string> refusal = failureMessage([&] {
             c.maximum ? voltage.chart.setValueMaximum(c.value) : voltage.chart.setValueMinimum(c.value);
-            EXPECT_EQ(c.refusal, nullptr) << "accepted " << c.value;
-        } catch (const measurement::Failure& failure) {
-            ASSERT_NE(c.refusal, nullptr) << "refused " << c.value;
-            EXPECT_STREQ(failure.what(), c.refusal);
-        }
+        });
+        EXPECT_EQ(refusal, c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt) << c.value;
         EXPECT_EQ(voltage.chart.valueMinimum(), c.expectedMinimum) << c.value;
         EXPECT_EQ(voltage.chart.valueMaximum(), c.expectedMaximum) << c.value;
     }

@@ -67,6 +67,34 @@ TEST(ChartRender, RedLineRunsThroughItsPointsAndALonePointDrawsNothing) {
     }
 }
 
+TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
+    // From the value at X 5 the line to a value at X 0 beyond the pixels'
+    // range runs off the frame all but upright.
+    struct Case {
+        const char* name;
+        double y0;
+        double nearY;  // a value the line passes next to X 5
+    };
+    const Case cases[] = {{"above", 1e308, 4}, {"below", -1e308, 0.5}};
+    for (const Case& c : cases) {
+        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+        const int red = chart.addSeries("Series1", Qt::red);
+        chart.resize(521, 250);
+        chart.appendPoint(red, 0, c.y0);
+        chart.appendPoint(red, 5, 2.5);
+        chart.appendPoint(red, 10, 1);
+        chart.show();
+        chart.redrawNow();
+        const QImage image = chart.grab().toImage();
+        const int px = qRound(chart.xAxis->coordToPixel(5));
+        const int py = qRound(chart.yAxis->coordToPixel(c.nearY));
+        bool drawn = false;
+        for (int x = px - 1; x <= px + 1; ++x)
+            drawn = drawn || nearColour(image, x, py, Qt::red);
+        EXPECT_TRUE(drawn) << c.name;
+    }
+}
+
 TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     MeasurementChart chart("Pengukuran Dalam Derajat", -40, 80);
     const int series = chart.addSeries("Series2", Qt::red);
