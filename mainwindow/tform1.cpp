@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +20,7 @@
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/error_report.h"
+#include "mainwindow/page_button.h"
 #include "measurement/failure.h"
 #include "measurement/operations.h"
 
@@ -38,13 +38,6 @@ Widget* place(QWidget* parent, const char* name, QRect geometry, Arguments&&... 
 QWidget* addPage(QTabWidget* pages, const char* name, const QString& caption) {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
-    // A disabled page's controls take no input but are drawn as usual.
-    QPalette palette = page->palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto colorRole = static_cast<QPalette::ColorRole>(role);
-        palette.setColor(QPalette::Disabled, colorRole, palette.color(QPalette::Active, colorRole));
-    }
-    page->setPalette(palette);
     pages->addTab(page, caption);
     return page;
 }
@@ -84,7 +77,7 @@ void TForm1::buildDesign() {
     TabSheet3_ = addPage(PageControl1_, "TabSheet3", QStringLiteral("Degree"));
 
     GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297}, QStringLiteral("Device"));
-    Button1_ = place<QPushButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
+    Button1_ = place<PageButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
     Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
     Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
     Edit1_ = place<QLineEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
@@ -99,9 +92,9 @@ void TForm1::buildDesign() {
     Timer1_->setInterval(1);
     Timer1_->setTimerType(Qt::PreciseTimer);
 
-    Button2_ = place<QPushButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
-    Button3_ = place<QPushButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
-    Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
+    Button2_ = place<PageButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
+    Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
+    Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
     Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
                                              QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);

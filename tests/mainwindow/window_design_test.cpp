@@ -111,3 +111,59 @@ TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button disabled in its own right is greyed as Qt draws any disabled
+// button, on an enabled page as on a disabled one; a disabled page draws its
+// controls as usual.
+TEST_F(WindowDesign, ButtonsDisabledInTheirOwnRightAreGreyedEvenOnADisabledPage) {
+    using Control = measurement::MainView::Control;
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    struct Case {
+        bool pageEnabled;
+        bool buttonEnabled;
+        bool drawnEnabled;
+    };
+    const Case cases[] = {
+        {true, false, false},
+        {false, true, true},
+        {false, false, false},
+    };
+    const std::pair<const char*, Control> buttons[] = {
+        {"Button2", Control::Button2}, {"Button3", Control::Button3}, {"Button4", Control::Button4}};
+    for (const auto& [name, control] : buttons) {
+        form->setEnabled(Control::TabSheet2, true);
+        form->setEnabled(control, true);
+        const QImage enabled = child(name)->grab().toImage();
+        form->setEnabled(control, false);
+        const QImage greyed = child(name)->grab().toImage();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << (c.pageEnabled ? "" : " on a disabled page")
+                                            << (c.buttonEnabled ? "" : " disabled"));
+            form->setEnabled(Control::TabSheet2, c.pageEnabled);
+            form->setEnabled(control, c.buttonEnabled);
+            const QImage drawn = child(name)->grab().toImage();
+            EXPECT_EQ(drawn == enabled, c.drawnEnabled);
+            EXPECT_EQ(drawn == greyed, !c.drawnEnabled);
+        }
+        form->setEnabled(control, true);
+    }
+
+    // The whole page, its chart too.
+    form->setEnabled(Control::TabSheet2, true);
+    const QImage page = child("TabSheet2")->grab().toImage();
+    form->setEnabled(Control::TabSheet2, false);
+    EXPECT_TRUE(child("TabSheet2")->grab().toImage() == page) << "the disabled page looks different";
+
+    // As "don't simulate" leaves them.
+    form->setEnabled(Control::TabSheet2, true);
+    child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    click("CheckBox1");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    for (const auto& [name, control] : buttons)
+        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    EXPECT_FALSE(child("TabSheet2")->grab().toImage() == page) << "the buttons look usable";
+}
+
+}  // namespace
