@@ -7,8 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,13 +98,6 @@ void TForm1::buildDesign() {
     Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
                                              QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
     Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
-
-    OpenDialog1_ = new QFileDialog(this);
-    OpenDialog1_->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
-    // A typed name that does not exist is returned; opening it then reports it.
-    OpenDialog1_->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1_->setNameFilter(QStringLiteral("text (*.txt)"));
 
     Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
     Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
@@ -272,13 +264,11 @@ bool TForm1::isTimerRunning() const { return Timer1_->isActive(); }
 void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
 
 std::optional<std::string> TForm1::chooseFile() {
-    if (lastChoice_)
-        OpenDialog1_->selectFile(*lastChoice_);
-    if (OpenDialog1_->exec() != QDialog::Accepted)
+    const std::optional<QString> chosen = OpenDialog1_.choose();
+    if (!chosen)
         return std::nullopt;
-    lastChoice_ = QFileInfo(OpenDialog1_->selectedFiles().value(0)).absoluteFilePath();
     loadProgress_.restart();
-    return QFile::encodeName(*lastChoice_).toStdString();
+    return QFile::encodeName(*chosen).toStdString();
 }
 
 void TForm1::terminate() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "mainwindow/load_progress.h"
+#include "mainwindow/open_dialog.h"
 #include "mainwindow/regional_settings.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
@@ -15,7 +16,6 @@ namespace chart {
 class MeasurementChart;
 }  // namespace chart
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,7 +74,6 @@ private:
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
     int openReports_ = 0;  // shown or about to be
-    std::optional<QString> lastChoice_;
     LoadProgress loadProgress_{this};
     struct EditContent {
         std::string whole;  // the text last written by the operations
@@ -102,6 +101,6 @@ private:
     QPushButton* Button4_;
     chart::MeasurementChart* Chart2_;
     int Series2_;
-    QFileDialog* OpenDialog1_;
+    OpenDialog OpenDialog1_{this};
     QCheckBox* CheckBox1_;
 };
