@@ -9,7 +9,10 @@ class QWidget;
 
 // OpenDialog1, the file-open dialog: lists the text files ("text (*.txt)"),
 // and returns a typed name that does not exist all the same (opening it then
-// reports it).
+// reports it). It keeps no state on disk: Qt's file dialog would read and
+// write its history in the user's QtProject.conf, so creating one points every
+// QSettings of the process at a place where nothing is found and nothing can
+// be written. The program keeps no settings of its own.
 class OpenDialog {
 public:
     // The dialog, a child of `window` named "OpenDialog1".
