@@ -20,6 +20,7 @@
 #include "mainwindow/display_text.h"
 #include "mainwindow/error_report.h"
 #include "mainwindow/page_button.h"
+#include "mainwindow/program_icon.h"
 #include "measurement/failure.h"
 #include "measurement/operations.h"
 
@@ -63,6 +64,7 @@ TForm1::TForm1(QWidget* parent)
 void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Program membaca"));
+    setWindowIcon(programIcon());
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPixelSize(11);
     setFont(designFont);

@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 #include "window_test.h"
@@ -164,6 +166,33 @@ TEST_F(WindowDesign, ButtonsDisabledInTheirOwnRightAreGreyedEvenOnADisabledPage)
     for (const auto& [name, control] : buttons)
         EXPECT_FALSE(child(name)->isEnabled()) << name;
     EXPECT_FALSE(child("TabSheet2")->grab().toImage() == page) << "the buttons look usable";
+}
+
+}  // namespace
+
+namespace {
+
+// What a desktop shows in its task bar and window list, down to 16 pixels.
+TEST_F(WindowDesign, WindowCarriesTheProgramsIconDownTo16Pixels) {
+    const QIcon icon = form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    for (const int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        QSet<QRgb> colours;
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                colours.insert(image.pixel(x, y));
+                opaque += qAlpha(image.pixel(x, y)) == 255;
+            }
+        EXPECT_GE(opaque, size * size / 2);
+        EXPECT_GE(colours.size(), 4);  // a panel, a chart, a trace
+    }
+    // The file dialog and the progress of a Load are the window's own.
+    EXPECT_EQ(child<QFileDialog>("OpenDialog1")->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

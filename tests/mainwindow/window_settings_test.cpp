@@ -69,11 +69,12 @@ TEST(Program, FileDialogReadsNoOtherProgramsHistory) {
     const TempFolder config;
     const TempFolder samples;
     const TempFolder elsewhere;
-    const QString remembered = QUrl::fromLocalFile(QString::fromStdString(elsewhere.path().string())).toString();
-    const std::string settings =
-        config.write("QtProject.conf", ("[FileDialog]\nhistory=" + remembered + "\nlastVisited=" + remembered +
-                                        "\nsidebarWidth=90\n")
-                                           .toStdString());
+    const QString remembered =
+        QUrl::fromLocalFile(QString::fromStdString(elsewhere.path().string())).toString();
+    const std::string settings = config.write(
+        "QtProject.conf",
+        ("[FileDialog]\nhistory=" + remembered + "\nlastVisited=" + remembered + "\nsidebarWidth=90\n")
+            .toStdString());
     const QByteArray before = contentOf(settings);
 
     const QString output = loadAndClose(home, config, samples.write("device.txt", "2\n3\n128\n"));
