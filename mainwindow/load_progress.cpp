@@ -10,11 +10,11 @@ constexpr qint64 quietMilliseconds = 300;
 
 }  // namespace
 
-LoadProgress::~LoadProgress() { finish(); }
+LoadProgress::~LoadProgress() { delete dialog_; }
 
-void LoadProgress::restart() { sinceStart_.start(); }
+void LoadProgress::start() { sinceStart_.start(); }
 
-bool LoadProgress::keepGoing(std::size_t readingsPlotted) {
+bool LoadProgress::keepGoing(const measurement::MainView::PlotProgress& progress) {
     if (!dialog_) {
         if (!sinceStart_.isValid() || sinceStart_.elapsed() < quietMilliseconds)
             return true;
@@ -25,12 +25,7 @@ bool LoadProgress::keepGoing(std::size_t readingsPlotted) {
         dialog_->setMinimumDuration(0);
         dialog_->show();
     }
-    dialog_->setLabelText(QStringLiteral("%L1 readings").arg(qulonglong(readingsPlotted)));
+    dialog_->setLabelText(QStringLiteral("%L1 readings").arg(qulonglong(progress.readings)));
     QCoreApplication::processEvents();
     return !dialog_->wasCanceled();
-}
-
-void LoadProgress::finish() {
-    sinceStart_.invalidate();
-    delete dialog_;
 }

@@ -12,13 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/display_text.h"
-#include "mainwindow/error_report.h"
+#include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
 #include "measurement/failure.h"
@@ -88,10 +88,7 @@ void TForm1::buildDesign() {
                                              QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
     Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(1);
-    Timer1_->setTimerType(Qt::PreciseTimer);
+    Timer1_ = new PlaybackTimer(this);
 
     Button2_ = place<PageButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
     Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
@@ -134,67 +131,39 @@ void TForm1::buildDesign() {
 }
 
 void TForm1::bindEvents() {
+    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
     const std::pair<QPushButton*, Operation> clicks[] = {
-        {Button1_, measurement::Button1Click},
         {Button2_, measurement::Button2Click},
         {Button3_, measurement::Button3Click},
         {Button4_, measurement::Button4Click},
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
+    // A Load's progress is shown from the choice of a file to the end of the
+    // Load, and is gone before its failure is reported.
+    connect(Button1_, &QPushButton::clicked, this, [this] {
+        run([this](measurement::MeasurementState& state, measurement::MainView& view) {
+            LoadProgress progress(this);
+            const QScopedValueRollback current(loadProgress_, &progress);
+            measurement::Button1Click(state, view);
+        });
+    });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
-    connect(Timer1_, &QTimer::timeout, this, &TForm1::deliverDueTicks);
+    connect(Timer1_, &PlaybackTimer::tick, this,
+            [this] { run(measurement::Timer1Timer, &ErrorReports::showAfterTick); });
 }
 
-void TForm1::run(Operation operation, bool tick) {
-    // Reported from within the handler, so that a message quoting a line of
-    // hundreds of megabytes is not copied.
+template <class Operation>
+void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::string_view)) {
     try {
         operation(state_, *this);
-        loadProgress_.finish();
     } catch (const measurement::Failure& ours) {
-        report(ours.message(), tick);  // what() would end at a NUL in a quoted line
+        (reports_.*report)(ours.message());  // what() would end at a NUL in a quoted line
     } catch (const std::exception& other) {
-        report(other.what(), tick);
+        (reports_.*report)(other.what());
     }
-}
-
-void TForm1::report(const std::string& message, bool tick) {
-    loadProgress_.finish();
-    // A file of bad lines plays on behind the report without piling up one
-    // report per line.
-    if (tick && openReports_ > 0)
-        return;
-    ++openReports_;
-    if (!tick) {
-        showErrorReport(message);
-        --openReports_;
-        return;
-    }
-    // Qt does not fire a timer again while its own handler runs, so a tick's
-    // report waits until the tick has returned. It keeps only the text shown.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text = errorReportText(message)] {
-            showErrorReportText(text);
-            --openReports_;
-        },
-        Qt::QueuedConnection);
-}
-
-// The system delivers a 1 ms timer late now and then (while a chart redraws,
-// say); the ticks it missed are caught up, a few at a time, so that playback
-// keeps its pace of one reading per millisecond.
-void TForm1::deliverDueTicks() {
-    constexpr qint64 mostAtOnce = 4;
-    const qint64 due = playbackClock_.elapsed() / Timer1_->interval();
-    ticksDelivered_ = std::max(ticksDelivered_, due - mostAtOnce);
-    do {
-        ++ticksDelivered_;
-        run(measurement::Timer1Timer, true);
-    } while (ticksDelivered_ < due && Timer1_->isActive());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -248,20 +217,13 @@ void TForm1::setEnabled(Control control, bool enabled) {
 }
 
 void TForm1::setTimerRunning(bool running) {
-    if (!running) {
+    if (running)
+        Timer1_->start();
+    else
         Timer1_->stop();
-        return;
-    }
-    if (Timer1_->isActive())
-        return;
-    playbackClock_.start();
-    ticksDelivered_ = 0;
-    Timer1_->start();
-    if (!Timer1_->isActive())
-        throw measurement::Failure("Not enough timers available");
 }
 
-bool TForm1::isTimerRunning() const { return Timer1_->isActive(); }
+bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
 
 void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
 
@@ -269,7 +231,8 @@ std::optional<std::string> TForm1::chooseFile() {
     const std::optional<QString> chosen = OpenDialog1_.choose();
     if (!chosen)
         return std::nullopt;
-    loadProgress_.restart();
+    if (loadProgress_)
+        loadProgress_->start();
     return QFile::encodeName(*chosen).toStdString();
 }
 
@@ -296,7 +259,9 @@ void TForm1::appendTabulatedPoints(Series series, double firstX, const measureme
     chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
 }
 
-bool TForm1::keepPlotting(const PlotProgress& progress) { return loadProgress_.keepGoing(progress.readings); }
+bool TForm1::keepPlotting(const PlotProgress& progress) {
+    return !loadProgress_ || loadProgress_->keepGoing(progress);
+}
 
 void TForm1::clearPoints(Series series) {
     const auto [chart, index] = chartOf(series);

@@ -2,12 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
-#include "mainwindow/load_progress.h"
+#include "mainwindow/error_report.h"
 #include "mainwindow/open_dialog.h"
+#include "mainwindow/playback_timer.h"
 #include "mainwindow/regional_settings.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
@@ -15,13 +17,13 @@
 namespace chart {
 class MeasurementChart;
 }  // namespace chart
+class LoadProgress;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 
 // The program's one window ("Form1"): builds the design, runs FormCreate once it
 // is built, and binds each event to its operation. A failing operation is shown
@@ -58,30 +60,30 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
-
     void buildDesign();
     void bindEvents();
     void readNumberSeparators();
-    // Runs the operation and reports its failure, if any.
-    void run(Operation operation, bool tick = false);
-    void report(const std::string& message, bool tick);
-    void deliverDueTicks();
+    // Runs `operation`; its failure, if any, goes to `report` where it is
+    // caught, so that a message quoting a line of hundreds of megabytes is
+    // not copied.
+    template <class Operation>
+    void run(const Operation& operation,
+             void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
+    // Button1Click, its progress shown from the choice of a file to its end.
+    void load();
     QLineEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
 
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
-    int openReports_ = 0;  // shown or about to be
-    LoadProgress loadProgress_{this};
+    ErrorReports reports_;
+    LoadProgress* loadProgress_ = nullptr;  // while a Load runs
     struct EditContent {
         std::string whole;  // the text last written by the operations
         QString shown;      // what the box showed of it
     };
     mutable EditContent editContents_[2];  // brought up to date with what the user typed when read
-    QElapsedTimer playbackClock_;          // since Timer1 last started
-    qint64 ticksDelivered_ = 0;
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;
@@ -95,7 +97,7 @@ private:
     QLineEdit* Edit2_;
     chart::MeasurementChart* Chart1_;
     int Series1_;
-    QTimer* Timer1_;
+    PlaybackTimer* Timer1_;
     QPushButton* Button2_;
     QPushButton* Button3_;
     QPushButton* Button4_;
