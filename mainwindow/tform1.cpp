@@ -10,14 +10,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
-#include "mainwindow/display_text.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
@@ -81,8 +80,8 @@ void TForm1::buildDesign() {
     Button1_ = place<PageButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
     Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
     Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
-    Edit1_ = place<QLineEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
-    Edit2_ = place<QLineEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
+    Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
+    Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
     Chart1_ = place<chart::MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
                                              QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
@@ -185,27 +184,11 @@ void TForm1::readNumberSeparators() {
     Chart2_->setNumberSeparators(separators_);
 }
 
-QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
+ByteTextEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
 
-// Box texts are single-byte text like the sample files' lines: one character per byte.
-// A header line too long to show whole is kept here; the box shows its start
-// and end. As long as the user leaves the box alone, its text is the line.
-const std::string& TForm1::editText(EditBox box) const {
-    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
-    const QString shown = edit(box)->text();
-    if (shown != content.shown) {  // the user has typed
-        content.whole = shown.toLatin1().toStdString();
-        content.shown = shown;
-    }
-    return content.whole;
-}
+const std::string& TForm1::editText(EditBox box) const { return edit(box)->bytes(); }
 
-void TForm1::setEditText(EditBox box, std::string text) {
-    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
-    content.whole = std::move(text);
-    content.shown = displayText(content.whole);
-    edit(box)->setText(content.shown);
-}
+void TForm1::setEditText(EditBox box, std::string text) { edit(box)->setBytes(std::move(text)); }
 
 bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
 

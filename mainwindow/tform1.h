@@ -17,11 +17,11 @@
 namespace chart {
 class MeasurementChart;
 }  // namespace chart
+class ByteTextEdit;
 class LoadProgress;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -71,7 +71,7 @@ private:
              void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
     // Button1Click, its progress shown from the choice of a file to its end.
     void load();
-    QLineEdit* edit(EditBox box) const;
+    ByteTextEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
 
@@ -79,11 +79,6 @@ private:
     chart::NumberSeparators separators_;
     ErrorReports reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
-    struct EditContent {
-        std::string whole;  // the text last written by the operations
-        QString shown;      // what the box showed of it
-    };
-    mutable EditContent editContents_[2];  // brought up to date with what the user typed when read
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;
@@ -93,8 +88,8 @@ private:
     QPushButton* Button1_;
     QLabel* Label1_;
     QLabel* Label2_;
-    QLineEdit* Edit1_;
-    QLineEdit* Edit2_;
+    ByteTextEdit* Edit1_;
+    ByteTextEdit* Edit2_;
     chart::MeasurementChart* Chart1_;
     int Series1_;
     PlaybackTimer* Timer1_;
