@@ -9,9 +9,10 @@ class QProgressDialog;
 class QWidget;
 
 // Progress of a long Load, for as long as the object lives: once plotting the
-// chosen file has taken longer than a moment, a window-modal dialog counts the
-// readings and offers Cancel, and the window keeps painting meanwhile. The
-// dialog goes with the object.
+// chosen file has taken longer than a moment, a window-modal dialog shows the
+// share of the file read (0 to 100 %) and counts the readings, and offers
+// Cancel (or Escape: the dialog keeps the keyboard while it is up). The window
+// keeps painting meanwhile. The dialog goes with the object.
 class LoadProgress {
 public:
     explicit LoadProgress(QWidget* window) : window_(window) {}
