@@ -6,6 +6,9 @@ include(GNUInstallDirs)
 install(TARGETS membaca RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/membaca.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/membaca.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The scalable design blurs at 16 pixels; menus and panels get a simpler one.
+install(FILES mainwindow/icons/membaca-16.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps
+  RENAME membaca.png)
 # The demo that "Simulasi" plays when copied into the folder the program runs in.
 install(FILES data/datsim.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/membaca)
 
