@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole file loaded with "don't simulate" through the real window, and
 // playback ticks, on the offscreen platform.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and converting alone: "Load" with "don't simulate" as the core runs
 // it, through a view that takes the points and keeps none, so no window.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reader against the line and end rules. The input after its first byte is
 // written to a file and read line by line until the end. A first byte of
 // 128 + k puts bufferSize - k filler bytes before it, so that its k-th byte

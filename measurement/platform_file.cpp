@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // POSIX implementation; another system needs only its own copy of this file.
 #include "measurement/platform_file.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program loads a file through its file dialog and closes: its home
 // and configuration folders are left as they were, and the dialog ignores
 // what another program's file dialog left there. The program is driven from

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Qt plugin that the real membaca loads when started with
 //   QT_PLUGIN_PATH=<the folder above generic/> QT_QPA_GENERIC_PLUGINS=membacadriver:FILE
 // It drives the program from inside as a user would: presses "Load", writes
