@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow/chart_image.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/output_file.h"
+#include "measurement/failure.h"
 
 namespace {
 
@@ -81,6 +84,11 @@ std::optional<ImageFormat> imageFormatOf(const QString& path) {
     return std::nullopt;
 }
 
+QString unknownImageFormatText(const QString& path) {
+    return QStringLiteral("'%1' does not end in .png, .jpg, .jpeg, .pdf or .svg")
+        .arg(QFileInfo(path).fileName());
+}
+
 QImage chartImage(std::span<const ChartPicture> charts) {
     QImage image(totalSize(charts), QImage::Format_RGB32);
     if (image.isNull())
@@ -90,8 +98,11 @@ QImage chartImage(std::span<const ChartPicture> charts) {
     return image;
 }
 
-void writeChartImage(const QString& path, ImageFormat format, std::span<const ChartPicture> charts) {
+void writeChartImage(const QString& path, std::span<const ChartPicture> charts) {
+    const std::optional<ImageFormat> format = imageFormatOf(path);
+    if (!format)
+        throw measurement::Failure(unknownImageFormatText(path).toLatin1().toStdString());
     OutputFile file(path);
-    writePicture(file, format, charts);
+    writePicture(file, *format, charts);
     file.commit();
 }

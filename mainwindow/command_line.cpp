@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow/command_line.h"
 
 #include <QCommandLineParser>
@@ -83,9 +85,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.action = CommandLine::Action::ExportImage;
         line.output = parser.value(options.exportImage);
         if (!imageFormatOf(line.output))
-            throw UsageError(QStringLiteral("'%1' does not end in .png, .jpg, .jpeg, .pdf or .svg.")
-                                 .arg(line.output)
-                                 .toStdString());
+            throw UsageError((unknownImageFormatText(line.output) + QLatin1Char('.')).toStdString());
         if (parser.isSet(options.size))
             line.size = sizeOf(parser.value(options.size));
     } else if (csv) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow/headless_export.h"
 
 #include <array>
@@ -80,7 +82,7 @@ void write(const CommandLine& line, const HeadlessView& view) {
         ChartPicture{volts.chart, line.size.value_or(volts.chart->size() * 2)},
         ChartPicture{degrees.chart, line.size.value_or(degrees.chart->size() * 2)},
     };
-    writeChartImage(line.output, *imageFormatOf(line.output), pictures);
+    writeChartImage(line.output, pictures);
 }
 
 void printFailure(std::string_view message) {

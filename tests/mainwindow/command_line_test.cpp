@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program's command line, run as a child process without a display:
 // what each command line exits with, prints to standard error, and writes.
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A file given to the window rather than chosen in the file dialog: dropped
 // on it, or named on the command line.
 #include <QCheckBox>
