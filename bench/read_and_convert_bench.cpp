@@ -1,6 +1,9 @@
 // Reading and converting alone: "Load" with "don't simulate" as the core runs
-// it, through a view that takes the points and keeps none, so no window.
+// it, through a view that takes the points and keeps none, so no window. On
+// one core (the process pinned to its first processor) or on all of them.
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <filesystem>
 #include <optional>
@@ -47,9 +50,35 @@ private:
     std::string edits_[2];
 };
 
+// Runs the calling thread, and the threads it starts, on the first of the
+// processors it may use, while it exists.
+class OneCore {
+public:
+    OneCore() {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &first);
+                break;
+            }
+        sched_setaffinity(0, sizeof first, &first);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof before_, &before_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t before_;
+};
+
 void BM_ReadAndConvert(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
     DiscardingView view(path);
+    std::optional<OneCore> oneCore;
+    if (state.range(1) == 1)
+        oneCore.emplace();
     for (auto _ : state) {
         measurement::MeasurementState measurement;
         measurement::Button1Click(measurement, view);
@@ -57,7 +86,12 @@ void BM_ReadAndConvert(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_ReadAndConvert)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+// Real time: the work is spread over threads.
+BENCHMARK(BM_ReadAndConvert)
+    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
+    ->ArgNames({"", "one_core"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,0 +1,82 @@
+#include "measurement/chunk_pipeline.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace measurement {
+
+ChunkPlan chunkPlanFor(std::uint64_t bytes) {
+    // Small enough that a chunk's bytes and readings stay in the cache.
+    constexpr std::size_t chunkBytes = 256 * 1024;
+    // A chunk or two convert in less time than threads take to start.
+    if (bytes <= 2 * chunkBytes)
+        return {chunkBytes, 0};
+    return {chunkBytes, std::max<std::size_t>(1, std::thread::hardware_concurrency())};
+}
+
+ChunkPipeline::ChunkPipeline(const SampleFile& file, const ConversionTable& table, std::uint64_t start,
+                             ChunkPlan plan, std::size_t marksEvery)
+    : file_(file),
+      table_(table),
+      start_(start),
+      chunkBytes_(plan.chunkBytes),
+      marksEvery_(marksEvery),
+      // Room for the chunk the caller holds and one more ahead for each worker.
+      slots_(plan.workers + 2) {
+    workers_.reserve(plan.workers);
+    for (std::size_t i = 0; i < plan.workers; ++i) {
+        try {
+            workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+        } catch (const std::system_error&) {
+            break;  // those started do the work; with none, the caller does
+        }
+    }
+}
+
+const ConvertedChunk& ChunkPipeline::next() {
+    std::unique_lock lock(mutex_);
+    if (handedOut_ > 0)
+        slots_[(handedOut_ - 1) % slots_.size()].ready = false;
+    released_ = handedOut_;
+    const std::size_t index = handedOut_++;
+    if (workers_.empty()) {
+        lock.unlock();
+        return convert(index);
+    }
+    changed_.notify_all();
+    Slot& slot = slots_[index % slots_.size()];
+    changed_.wait(lock, [&] { return slot.ready; });
+    return slot.chunk;
+}
+
+void ChunkPipeline::work(std::stop_token stop) {
+    for (;;) {
+        std::size_t index;
+        {
+            std::unique_lock lock(mutex_);
+            const bool due = changed_.wait(lock, stop, [&] {
+                return taken_ < released_ + slots_.size() && taken_ <= lastChunk_;
+            });
+            if (!due)
+                return;
+            index = taken_++;
+        }
+        const ConvertedChunk& chunk = convert(index);
+        {
+            std::lock_guard lock(mutex_);
+            slots_[index % slots_.size()].ready = true;
+            if (chunk.end() != ChunkEnd::more)
+                lastChunk_ = std::min(lastChunk_, index);
+        }
+        changed_.notify_all();
+    }
+}
+
+ConvertedChunk& ChunkPipeline::convert(std::size_t index) {
+    ConvertedChunk& chunk = slots_[index % slots_.size()].chunk;
+    chunk.convert(file_, table_, start_ + std::uint64_t{index} * chunkBytes_, chunkBytes_, index == 0,
+                  marksEvery_);
+    return chunk;
+}
+
+}  // namespace measurement
