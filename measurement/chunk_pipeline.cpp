@@ -54,9 +54,8 @@ void ChunkPipeline::work(std::stop_token stop) {
         std::size_t index;
         {
             std::unique_lock lock(mutex_);
-            const bool due = changed_.wait(lock, stop, [&] {
-                return taken_ < released_ + slots_.size() && taken_ <= lastChunk_;
-            });
+            const bool due = changed_.wait(
+                lock, stop, [&] { return taken_ < released_ + slots_.size() && taken_ <= lastChunk_; });
             if (!due)
                 return;
             index = taken_++;

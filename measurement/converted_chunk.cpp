@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t lookAhead = 4096;
 
 const char* findLineFeed(const char* begin, const char* end) {
-    return static_cast<const char*>(std::memchr(begin, SampleFile::lineFeed, static_cast<std::size_t>(end - begin)));
+    return static_cast<const char*>(
+        std::memchr(begin, SampleFile::lineFeed, static_cast<std::size_t>(end - begin)));
 }
 
 }  // namespace
@@ -193,7 +194,8 @@ void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
     if (const std::size_t lf = before.rfind(SampleFile::lineFeed); lf != std::string_view::npos)
         lineStart += lf + 1;
     text.clear();
-    SampleFile::appendLineText(text, std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+    SampleFile::appendLineText(text,
+                               std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
 }
 
 }  // namespace measurement

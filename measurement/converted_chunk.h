@@ -81,9 +81,9 @@ private:
     std::size_t lowByteCapacity_ = 0;
     std::vector<ReadingsMark> marks_;
 
-    std::uint64_t from_ = 0;        // the file offset of data()[0]
-    std::size_t linesBegin_ = 0;    // in data(): the chunk's first line
-    std::size_t linesEnd_ = 0;      // in data(): after its last line
+    std::uint64_t from_ = 0;      // the file offset of data()[0]
+    std::size_t linesBegin_ = 0;  // in data(): the chunk's first line
+    std::size_t linesEnd_ = 0;    // in data(): after its last line
     bool dataEndsAtLinesEnd_ = false;
     std::size_t readings_ = 0;
     ChunkEnd end_ = ChunkEnd::more;

@@ -46,10 +46,10 @@ inline Bytes plainValues(const char* block) {
     const Bytes tens = Bytes::load(block - 2);
     const Bytes hundreds = Bytes::load(block - 3);
     const Bytes tensAreDigits = Bytes::isDigit(tens);
-    return Bytes::add(
-        Bytes::template times<1>(ones, Bytes::isDigit(ones)),
-        Bytes::add(Bytes::template times<10>(tens, tensAreDigits),
-                   Bytes::template times<100>(hundreds, Bytes::bitAnd(tensAreDigits, Bytes::isDigit(hundreds)))));
+    return Bytes::add(Bytes::template times<1>(ones, Bytes::isDigit(ones)),
+                      Bytes::add(Bytes::template times<10>(tens, tensAreDigits),
+                                 Bytes::template times<100>(
+                                     hundreds, Bytes::bitAnd(tensAreDigits, Bytes::isDigit(hundreds)))));
 }
 
 // values[i] for each bit i of `bits`, in order, to `to`; returns how many.
@@ -79,7 +79,8 @@ inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowB
         if (const auto inData = static_cast<std::size_t>(end - block); inData < width)
             lineFeedBits &= (std::uint32_t{1} << inData) - 1;
         const std::uint64_t lf = lineFeedsBefore | std::uint64_t{lineFeedBits} << 32;
-        const std::uint64_t cr = carriageReturnsBefore | std::uint64_t{Bytes::bits(Bytes::equal(bytes, '\r'))} << 32;
+        const std::uint64_t cr = carriageReturnsBefore | std::uint64_t{Bytes::bits(Bytes::equal(bytes, '\r'))}
+                                                             << 32;
         const std::uint64_t digit = digitsBefore | std::uint64_t{Bytes::bits(Bytes::isDigit(bytes))} << 32;
         lineFeedsBefore = lf >> width & 0xFFFFFFFF;
         carriageReturnsBefore = cr >> width & 0xFFFFFFFF;
@@ -127,7 +128,9 @@ struct PortableBytes {
         std::memcpy(&bytes.word, at, sizeof bytes.word);
         return bytes;
     }
-    static void store(std::uint8_t* at, PortableBytes bytes) { std::memcpy(at, &bytes.word, sizeof bytes.word); }
+    static void store(std::uint8_t* at, PortableBytes bytes) {
+        std::memcpy(at, &bytes.word, sizeof bytes.word);
+    }
     static PortableBytes splat(std::uint8_t byte) { return {ones * byte}; }
     static PortableBytes wholeBytes(std::uint64_t high) { return {(high >> 7) * 0xFF}; }
     static PortableBytes equal(PortableBytes bytes, char byte) {
@@ -173,7 +176,9 @@ struct Sse2Bytes {
         _mm_store_si128(reinterpret_cast<__m128i*>(at), bytes.vector);
     }
     static Sse2Bytes splat(std::uint8_t byte) { return {_mm_set1_epi8(static_cast<char>(byte))}; }
-    static Sse2Bytes equal(Sse2Bytes bytes, char byte) { return {_mm_cmpeq_epi8(bytes.vector, _mm_set1_epi8(byte))}; }
+    static Sse2Bytes equal(Sse2Bytes bytes, char byte) {
+        return {_mm_cmpeq_epi8(bytes.vector, _mm_set1_epi8(byte))};
+    }
     static Sse2Bytes isDigit(Sse2Bytes bytes) {
         const __m128i aboveZero = _mm_sub_epi8(bytes.vector, _mm_set1_epi8('0'));
         return {_mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero)};
@@ -191,7 +196,9 @@ struct Sse2Bytes {
     static std::size_t pick(const std::uint8_t* values, std::uint32_t bits, std::uint8_t* to) {
         return pickOneByOne(values, bits, to);
     }
-    static std::uint32_t bits(Sse2Bytes mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask.vector)); }
+    static std::uint32_t bits(Sse2Bytes mask) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(mask.vector));
+    }
 };
 
 #define MEMBACA_AVX2 [[gnu::target("avx2,popcnt")]]
@@ -222,7 +229,9 @@ struct Avx2Bytes {
     MEMBACA_AVX2 static void store(std::uint8_t* at, Avx2Bytes bytes) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), bytes.vector);
     }
-    MEMBACA_AVX2 static Avx2Bytes splat(std::uint8_t byte) { return {_mm256_set1_epi8(static_cast<char>(byte))}; }
+    MEMBACA_AVX2 static Avx2Bytes splat(std::uint8_t byte) {
+        return {_mm256_set1_epi8(static_cast<char>(byte))};
+    }
     MEMBACA_AVX2 static Avx2Bytes equal(Avx2Bytes bytes, char byte) {
         return {_mm256_cmpeq_epi8(bytes.vector, _mm256_set1_epi8(byte))};
     }
@@ -230,8 +239,12 @@ struct Avx2Bytes {
         const __m256i aboveZero = _mm256_sub_epi8(bytes.vector, _mm256_set1_epi8('0'));
         return {_mm256_cmpeq_epi8(_mm256_min_epu8(aboveZero, _mm256_set1_epi8(9)), aboveZero)};
     }
-    MEMBACA_AVX2 static Avx2Bytes bitAnd(Avx2Bytes a, Avx2Bytes b) { return {_mm256_and_si256(a.vector, b.vector)}; }
-    MEMBACA_AVX2 static Avx2Bytes add(Avx2Bytes a, Avx2Bytes b) { return {_mm256_add_epi8(a.vector, b.vector)}; }
+    MEMBACA_AVX2 static Avx2Bytes bitAnd(Avx2Bytes a, Avx2Bytes b) {
+        return {_mm256_and_si256(a.vector, b.vector)};
+    }
+    MEMBACA_AVX2 static Avx2Bytes add(Avx2Bytes a, Avx2Bytes b) {
+        return {_mm256_add_epi8(a.vector, b.vector)};
+    }
     // A digit's low four bits are its value: a table lookup gives the product,
     // and a lane whose index has its high bit set gives 0.
     template <int weight>
@@ -239,9 +252,10 @@ struct Avx2Bytes {
         const auto product = [](int x) { return static_cast<char>(weight * x % 256); };
         const __m256i products = _mm256_setr_epi8(
             product(0), product(1), product(2), product(3), product(4), product(5), product(6), product(7),
-            product(8), product(9), 0, 0, 0, 0, 0, 0, product(0), product(1), product(2), product(3), product(4),
-            product(5), product(6), product(7), product(8), product(9), 0, 0, 0, 0, 0, 0);
-        const __m256i index = _mm256_or_si256(bytes.vector, _mm256_xor_si256(isDigit.vector, _mm256_set1_epi8(-1)));
+            product(8), product(9), 0, 0, 0, 0, 0, 0, product(0), product(1), product(2), product(3),
+            product(4), product(5), product(6), product(7), product(8), product(9), 0, 0, 0, 0, 0, 0);
+        const __m256i index =
+            _mm256_or_si256(bytes.vector, _mm256_xor_si256(isDigit.vector, _mm256_set1_epi8(-1)));
         return {_mm256_shuffle_epi8(products, index)};
     }
     MEMBACA_AVX2 static std::uint32_t bits(Avx2Bytes mask) {
@@ -254,7 +268,8 @@ struct Avx2Bytes {
         for (int group = 0; group < 4; ++group, bits >>= 8) {
             const std::uint32_t groupBits = bits & 0xFF;
             const __m128i groupValues = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values + 8 * group));
-            const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pickShuffles.indexes[groupBits]));
+            const __m128i shuffle =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pickShuffles.indexes[groupBits]));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), _mm_shuffle_epi8(groupValues, shuffle));
             count += static_cast<std::size_t>(std::popcount(groupBits));
         }
@@ -280,22 +295,25 @@ PlainScan scanPlainReadingsSse2(const char* begin, const char* end, std::uint8_t
 
 // Flattened, so that the byte operations are inlined into the loop with the
 // AVX2 instructions they need; the loop itself is the same for every width.
-[[gnu::target("avx2,popcnt"), gnu::flatten]] PlainScan scanPlainReadingsAvx2(const char* begin, const char* end,
-                                                                     std::uint8_t* lowBytes,
-                                                                     std::size_t capacity) {
+[[gnu::target("avx2,popcnt"), gnu::flatten]] PlainScan scanPlainReadingsAvx2(const char* begin,
+                                                                             const char* end,
+                                                                             std::uint8_t* lowBytes,
+                                                                             std::size_t capacity) {
     return scanWith<Avx2Bytes>(begin, end, lowBytes, capacity);
 }
 
 bool avx2Supported() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"); }
 
-PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes, std::size_t capacity) {
+PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes,
+                            std::size_t capacity) {
     static const auto scan = avx2Supported() ? scanPlainReadingsAvx2 : scanPlainReadingsSse2;
     return scan(begin, end, lowBytes, capacity);
 }
 
 #else
 
-PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes, std::size_t capacity) {
+PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes,
+                            std::size_t capacity) {
     return scanPlainReadingsPortable(begin, end, lowBytes, capacity);
 }
 

@@ -3,13 +3,17 @@
 // place in the file, wherever chunk edges fall.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "failure_message.h"
 #include "measurement/operations.h"
 #include "measurement/plotting.h"
@@ -37,8 +41,8 @@ struct Outcome {
 // Enough to tell outcomes apart without printing every point.
 void PrintTo(const Outcome& outcome, std::ostream* out) {
     *out << outcome.voltages.size() << " voltages, " << outcome.degrees.size() << " degrees, failure '"
-         << outcome.failure.value_or("none").substr(0, 60) << "', SampleX " << outcome.sampleX << ", LineText '"
-         << outcome.lineText.substr(0, 60) << "', " << outcome.bytesRead << " bytes read, "
+         << outcome.failure.value_or("none").substr(0, 60) << "', SampleX " << outcome.sampleX
+         << ", LineText '" << outcome.lineText.substr(0, 60) << "', " << outcome.bytesRead << " bytes read, "
          << outcome.linesLeft.size() << " lines left";
 }
 
@@ -57,8 +61,13 @@ protected:
     }
 
     Outcome outcome(MeasurementState& state, const RecordingView& view, std::optional<std::string> failure) {
-        Outcome result{view.voltages(), view.degrees(), std::move(failure), state.SampleX, state.LineText,
-                       state.DataFile.bytesRead(), {}};
+        Outcome result{view.voltages(),
+                       view.degrees(),
+                       std::move(failure),
+                       state.SampleX,
+                       state.LineText,
+                       state.DataFile.bytesRead(),
+                       {}};
         for (int i = 0; i < 3 && !state.DataFile.atEnd(); ++i)
             result.linesLeft.push_back(state.DataFile.readLine());
         return result;
@@ -100,14 +109,56 @@ protected:
     TempFolder folder;
 };
 
+// A RecordingView that does something more each time it is asked whether to
+// go on, while the workers are converting chunks ahead.
+class MeddlingView : public RecordingView {
+public:
+    std::function<void()> meddle;
+    bool keepPlotting(const PlotProgress& progress) override {
+        meddle();
+        return RecordingView::keepPlotting(progress);
+    }
+};
+
+std::string readingsFile(std::size_t lines) {
+    std::string text = "0\n5\n";
+    for (std::size_t i = 0; i < lines; ++i)
+        text += std::to_string(i * 37 % 1000) + "\n";
+    return text;
+}
+
 // A file of readings with, now and then, lines that are not plain: the full
 // rules' forms, bad text, CR, Ctrl-Z, NUL and long lines.
 std::string randomFile(std::mt19937& random, const std::string& header, std::size_t lines, int oddOneIn) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::string odd[] = {
-        "1234",   "004294", "  12",   "+7",     "-300",       "$FF",   "x1a", "0X7f", "2147483647", "",
-        "12 ",    "1a",     "\t9",    "1\r2",   "99999999999", "\x1a", "4\x1a", "+",  std::string("1\0" "2", 3),
-        "\r",     "-",      "0x",     "$",      "1e3",         "7\r\r",
+        "1234",
+        "004294",
+        "  12",
+        "+7",
+        "-300",
+        "$FF",
+        "x1a",
+        "0X7f",
+        "2147483647",
+        "",
+        "12 ",
+        "1a",
+        "\t9",
+        "1\r2",
+        "99999999999",
+        "\x1a",
+        "4\x1a",
+        "+",
+        std::string("1\0"
+                    "2",
+                    3),
+        "\r",
+        "-",
+        "0x",
+        "$",
+        "1e3",
+        "7\r\r",
     };
     std::string text = header;
     for (std::size_t line = 0; line < lines; ++line) {
@@ -180,5 +231,57 @@ TEST_F(PlotRest, StoppedChunksLeaveTheFileAfterThePointsPlotted) {
             ASSERT_LT(stopped.voltages.size(), 100'000u);
             EXPECT_EQ(stopped, lineByLine(file, stopped.voltages.size()));
         }
+    }
+}
+
+// A read that fails stops plotting there: the points before stay, and the
+// file goes on with the first line not plotted.
+TEST_F(PlotRest, ReadFailureKeepsThePointsBeforeAndTheFileAtTheFirstLineNotPlotted) {
+    const std::string file = folder.write("long.txt", readingsFile(200'000));
+    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{3000, 3}}) {
+        MeasurementState state;
+        MeddlingView view;
+        open(state, view, file);
+        int asked = 0;
+        view.meddle = [&] {
+            if (++asked == 3)
+                failNextRead(EIO);
+        };
+        const auto failure = failureMessage([&] { plotRest(state, view, plan); });
+        failNextRead(0);
+        EXPECT_EQ(failure, "I/O error 5");
+        const Outcome got = outcome(state, view, std::nullopt);
+        EXPECT_GT(got.voltages.size(), 0u);
+        EXPECT_LT(got.voltages.size(), 200'000u);
+        EXPECT_EQ(got, lineByLine(file, got.voltages.size()));
+    }
+}
+
+// Another program cuts the file short during the Load: reading ends where the
+// file now ends (a line cut in two gives its first part), and nothing fails.
+TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
+    constexpr std::size_t lines = 300'000;
+    const std::string text = readingsFile(lines);
+    const std::uint64_t cutAt = text.size() / 2 + 1;  // inside a line
+    const std::size_t wholeLinesBefore = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cutAt), '\n') - 2);
+    const Outcome uncut = lineByLine(folder.write("uncut.txt", text), never);
+    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, chunkPlanFor(text.size())}) {
+        const std::string file = folder.write("cut.txt", text);
+        MeasurementState state;
+        MeddlingView view;
+        open(state, view, file);
+        view.meddle = [&] {
+            if (std::filesystem::file_size(file) > cutAt)
+                std::filesystem::resize_file(file, cutAt);
+        };
+        EXPECT_EQ(failureMessage([&] { plotRest(state, view, plan); }), std::nullopt);
+        const Points& got = view.voltages();
+        ASSERT_GE(got.size(), wholeLinesBefore);
+        ASSERT_LT(got.size(), lines);
+        // The last point may be a line's first part.
+        EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
+        EXPECT_EQ(view.degrees().size(), got.size());
+        EXPECT_TRUE(state.DataFile.atEnd());
     }
 }

@@ -32,7 +32,8 @@ PlainScan lineByLine(const char* begin, const char* end, std::uint8_t* lowBytes,
     const char* line = begin;
     std::size_t count = 0;
     for (;;) {
-        const auto* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
         if (lf == nullptr || count == capacity)
             return {line, count};
         const char* digitsEnd = lf > line && lf[-1] == '\r' ? lf - 1 : lf;
@@ -78,7 +79,8 @@ void expectSameAsLineByLine(const std::string& text, std::size_t capacity, std::
         ASSERT_EQ(scan.stop - input.begin(), reference.stop - input.begin()) << variant.name;
         ASSERT_EQ(scan.readings, reference.readings) << variant.name;
         ASSERT_EQ(std::memcmp(got.data(), expected.data(), scan.readings), 0) << variant.name;
-        ASSERT_EQ(std::vector<std::uint8_t>(got.begin() + capacity, got.end()), std::vector<std::uint8_t>(guard, 0xAA))
+        ASSERT_EQ(std::vector<std::uint8_t>(got.begin() + capacity, got.end()),
+                  std::vector<std::uint8_t>(guard, 0xAA))
             << variant.name << " wrote past its capacity";
     }
 }
@@ -90,10 +92,10 @@ TEST(ReadingScanner, StopsAtTheFirstLineThatIsNotPlain) {
         std::size_t stop;
     };
     const Case cases[] = {
-        {"1\n22\n333\n", 3, 9},   {"1\r\n22\r\n", 2, 7},    {"255\n256\n", 2, 8},   {"1\n1000\n2\n", 1, 2},
-        {"1\n\n2\n", 1, 2},       {"1\n 2\n", 1, 2},        {"1\n2 \n", 1, 2},      {"1\n+2\n", 1, 2},
-        {"1\n\r2\n", 1, 2},       {"1\n2\r\r\n", 1, 2},     {"1\n\x1a\n", 1, 2},    {"1\n2", 1, 2},
-        {"1\n$F\n", 1, 2},        {"999\n000\n", 2, 8},     {"\n", 0, 0},           {"", 0, 0},
+        {"1\n22\n333\n", 3, 9}, {"1\r\n22\r\n", 2, 7}, {"255\n256\n", 2, 8}, {"1\n1000\n2\n", 1, 2},
+        {"1\n\n2\n", 1, 2},     {"1\n 2\n", 1, 2},     {"1\n2 \n", 1, 2},    {"1\n+2\n", 1, 2},
+        {"1\n\r2\n", 1, 2},     {"1\n2\r\r\n", 1, 2},  {"1\n\x1a\n", 1, 2},  {"1\n2", 1, 2},
+        {"1\n$F\n", 1, 2},      {"999\n000\n", 2, 8},  {"\n", 0, 0},         {"", 0, 0},
     };
     std::mt19937 random(1);
     for (const Case& c : cases) {
@@ -102,7 +104,8 @@ TEST(ReadingScanner, StopsAtTheFirstLineThatIsNotPlain) {
             std::uint8_t lowBytes[8];
             const PlainScan scan = variant.scan(input.begin(), input.end(), lowBytes, 8);
             EXPECT_EQ(scan.readings, c.readings) << variant.name << " " << c.text;
-            EXPECT_EQ(static_cast<std::size_t>(scan.stop - input.begin()), c.stop) << variant.name << " " << c.text;
+            EXPECT_EQ(static_cast<std::size_t>(scan.stop - input.begin()), c.stop)
+                << variant.name << " " << c.text;
         }
     }
 }
