@@ -102,7 +102,8 @@ class OutOfMemory : public testing::Test {
 protected:
     void SetUp() override {
         if (underAddressSanitizer)
-            GTEST_SKIP() << "the address sanitizer's allocator does not let a limit on the address space through";
+            GTEST_SKIP()
+                << "the address sanitizer's allocator does not let a limit on the address space through";
     }
 
     TempFolder folder;
