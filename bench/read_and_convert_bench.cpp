@@ -12,6 +12,7 @@
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 #include "measurement/operations.h"
+#include "process_figures.h"
 #include "sample_files.h"
 
 namespace {
@@ -79,12 +80,17 @@ void BM_ReadAndConvert(benchmark::State& state) {
     std::optional<OneCore> oneCore;
     if (state.range(1) == 1)
         oneCore.emplace();
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         measurement::MeasurementState measurement;
         measurement::Button1Click(measurement, view);
         benchmark::DoNotOptimize(measurement.SampleX);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    const auto bytes = static_cast<double>(state.iterations() * std::filesystem::file_size(path));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    // Bytes per second of processor time, all threads together: what one core
+    // does when it is not shared with other programs.
+    state.counters["cpu_bytes_per_second"] = bytes / (processCpuSeconds() - cpuBefore);
 }
 // Real time: the work is spread over threads.
 BENCHMARK(BM_ReadAndConvert)

@@ -110,7 +110,8 @@ void compare(const Outcome& chunks, const Outcome& lines, std::string_view input
     if (chunks.points[1] != lines.points[1])
         differ("degrees");
     if (chunks.failure != lines.failure)
-        differ(("failures ('" + fuzz::escaped(chunks.failure) + "', '" + fuzz::escaped(lines.failure) + "')").c_str());
+        differ(("failures ('" + fuzz::escaped(chunks.failure) + "', '" + fuzz::escaped(lines.failure) + "')")
+                   .c_str());
     if (chunks.sampleX != lines.sampleX)
         differ("SampleX");
     if (chunks.lineText != lines.lineText)

@@ -13,21 +13,19 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "bytes are found by their place in a word");
 
 // The scan is written once over a vector of bytes, Bytes, which offers
-// load/store, byte compares giving 0xFF or 0, bitAnd, bytewise add modulo 256,
-// bits() gathering each byte's high bit, times<weight>(bytes, isDigit): weight
-// times each digit's value modulo 256, 0 where isDigit is 0, and
-// pick(values, bits, to): values[i] for each bit i of bits, in order, to `to`
-// (which has room for a block's width), returning how many.
+// load/store, byte compares giving 0xFF or 0, bitAnd, bitOr, select, bytewise add
+// modulo 256, bits() gathering each byte's high bit, times<weight>(digits,
+// skipped): weight times each digit's value modulo 256, 0 where skipped is
+// 0xFF, and pick(values, bits, to): values[i] for each bit i of bits, in
+// order, to `to` (which has room for a block's width), returning how many.
 
 // weight x modulo 256 for digits x, by shifts that keep every bit in its byte:
 // 10 x = 8 x + 2 x, 100 x = 64 x + 32 x + 4 x, where 64 x and 32 x only count
 // modulo 256, so only the low two and three bits of x are shifted that far.
 template <int weight, class Bytes>
-inline Bytes timesByShifts(Bytes bytes, Bytes isDigit) {
-    const Bytes x = Bytes::bitAnd(bytes, Bytes::bitAnd(isDigit, Bytes::splat(0x0F)));
-    if constexpr (weight == 1)
-        return x;
-    else if constexpr (weight == 10)
+inline Bytes timesByShifts(Bytes digits, Bytes skipped) {
+    const Bytes x = Bytes::bitAnd(Bytes::bitAnd(digits, Bytes::splat(0x0F)), Bytes::bitNot(skipped));
+    if constexpr (weight == 10)
         return Bytes::add(Bytes::template shiftLeft<3>(x), Bytes::template shiftLeft<1>(x));
     else
         return Bytes::add(Bytes::add(Bytes::template shiftLeft<6>(Bytes::bitAnd(x, Bytes::splat(3))),
@@ -36,20 +34,19 @@ inline Bytes timesByShifts(Bytes bytes, Bytes isDigit) {
 }
 
 // Lane i: the low byte of the reading whose last digit is at block - 1 + i,
-// were its line plain: that digit and the one or two digits right before it;
-// a digit before a non-digit does not count. So the lane of a LF holds the
-// value of the line it ends, and the lane before it, the value of a line
-// that ends with CR LF there.
+// were its line plain. Then the byte before its first digit is the LF of the
+// line before, so its digits are the one to three bytes before the first LF
+// going back.
 template <class Bytes>
 inline Bytes plainValues(const char* block) {
     const Bytes ones = Bytes::load(block - 1);
     const Bytes tens = Bytes::load(block - 2);
     const Bytes hundreds = Bytes::load(block - 3);
-    const Bytes tensAreDigits = Bytes::isDigit(tens);
-    return Bytes::add(Bytes::template times<1>(ones, Bytes::isDigit(ones)),
-                      Bytes::add(Bytes::template times<10>(tens, tensAreDigits),
-                                 Bytes::template times<100>(
-                                     hundreds, Bytes::bitAnd(tensAreDigits, Bytes::isDigit(hundreds)))));
+    const Bytes noTens = Bytes::equal(tens, '\n');
+    const Bytes noHundreds = Bytes::bitOr(noTens, Bytes::equal(hundreds, '\n'));
+    return Bytes::add(Bytes::bitAnd(ones, Bytes::splat(0x0F)),
+                      Bytes::add(Bytes::template times<10>(tens, noTens),
+                                 Bytes::template times<100>(hundreds, noHundreds)));
 }
 
 // values[i] for each bit i of `bits`, in order, to `to`; returns how many.
@@ -62,8 +59,7 @@ inline std::size_t pickOneByOne(const std::uint8_t* values, std::uint32_t bits, 
 
 // The scan for blocks of Bytes::width bytes. The bit masks of the 32 bytes
 // before a block are kept below its own (bit 31 is the byte just before it),
-// and its values after the block before's, so that a line is checked and
-// read across a block boundary.
+// so that a line's pattern is checked across a block boundary.
 template <class Bytes>
 inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowBytes, std::size_t capacity) {
     constexpr std::size_t width = Bytes::width;
@@ -72,7 +68,7 @@ inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowB
     std::uint64_t digitsBefore = 0;
     const char* lineStart = begin;
     std::size_t count = 0;
-    alignas(32) std::uint8_t values[2 * width] = {};
+    alignas(32) std::uint8_t values[width];
     for (const char* block = begin; block < end; block += width) {
         const Bytes bytes = Bytes::load(block);
         std::uint32_t lineFeedBits = Bytes::bits(Bytes::equal(bytes, '\n'));
@@ -85,8 +81,6 @@ inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowB
         lineFeedsBefore = lf >> width & 0xFFFFFFFF;
         carriageReturnsBefore = cr >> width & 0xFFFFFFFF;
         digitsBefore = digit >> width & 0xFFFFFFFF;
-        std::memcpy(values, values + width, width);
-        Bytes::store(values + width, plainValues<Bytes>(block));
         if (lineFeedBits == 0)
             continue;
 
@@ -96,18 +90,24 @@ inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowB
             digit & ((lf << 1) | ((digit << 1) & ((lf << 2) | ((digit << 2) & (lf << 3)))));
         const auto plainLf = static_cast<std::uint32_t>((lf & (afterDigits << 1)) >> 32);
         const auto plainCrLf = static_cast<std::uint32_t>((lf & (cr << 1) & (afterDigits << 2)) >> 32);
-        if (lineFeedBits == plainLf && capacity - count >= width) {
+        // At each LF, the value of the line it ends; a CR LF line's digits
+        // end a byte earlier.
+        Bytes lineValues = plainValues<Bytes>(block);
+        if (plainCrLf != 0)
+            lineValues = Bytes::select(Bytes::equal(Bytes::load(block - 1), '\r'),
+                                       plainValues<Bytes>(block - 1), lineValues);
+        Bytes::store(values, lineValues);
+        if (lineFeedBits == (plainLf | plainCrLf) && capacity - count >= width) {
             // The common block: nothing to check line by line.
-            count += Bytes::pick(values + width, lineFeedBits, lowBytes + count);
+            count += Bytes::pick(values, lineFeedBits, lowBytes + count);
             lineStart = block + (31 - std::countl_zero(lineFeedBits)) + 1;
             continue;
         }
         for (std::uint32_t ends = lineFeedBits; ends != 0; ends &= ends - 1) {
             const int at = std::countr_zero(ends);
-            const std::uint32_t crLf = plainCrLf >> at & 1;
-            if (((plainLf >> at & 1) | crLf) == 0 || count == capacity)
+            if (((plainLf | plainCrLf) >> at & 1) == 0 || count == capacity)
                 return {lineStart, count};
-            lowBytes[count++] = values[width + at - crLf];
+            lowBytes[count++] = values[at];
             lineStart = block + at + 1;
         }
     }
@@ -144,6 +144,11 @@ struct PortableBytes {
         return wholeBytes(~bytes.word & atLeastZero & ~pastNine & highBits);
     }
     static PortableBytes bitAnd(PortableBytes a, PortableBytes b) { return {a.word & b.word}; }
+    static PortableBytes bitOr(PortableBytes a, PortableBytes b) { return {a.word | b.word}; }
+    static PortableBytes bitNot(PortableBytes a) { return {~a.word}; }
+    static PortableBytes select(PortableBytes mask, PortableBytes a, PortableBytes b) {
+        return {(a.word & mask.word) | (b.word & ~mask.word)};
+    }
     static PortableBytes add(PortableBytes a, PortableBytes b) {
         return {((a.word & ~highBits) + (b.word & ~highBits)) ^ ((a.word ^ b.word) & highBits)};
     }
@@ -152,8 +157,8 @@ struct PortableBytes {
         return {bytes.word << bits};
     }
     template <int weight>
-    static PortableBytes times(PortableBytes bytes, PortableBytes isDigit) {
-        return timesByShifts<weight>(bytes, isDigit);
+    static PortableBytes times(PortableBytes digits, PortableBytes skipped) {
+        return timesByShifts<weight>(digits, skipped);
     }
     static std::size_t pick(const std::uint8_t* values, std::uint32_t bits, std::uint8_t* to) {
         return pickOneByOne(values, bits, to);
@@ -184,14 +189,19 @@ struct Sse2Bytes {
         return {_mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero)};
     }
     static Sse2Bytes bitAnd(Sse2Bytes a, Sse2Bytes b) { return {_mm_and_si128(a.vector, b.vector)}; }
+    static Sse2Bytes bitOr(Sse2Bytes a, Sse2Bytes b) { return {_mm_or_si128(a.vector, b.vector)}; }
+    static Sse2Bytes bitNot(Sse2Bytes a) { return {_mm_xor_si128(a.vector, _mm_set1_epi8(-1))}; }
+    static Sse2Bytes select(Sse2Bytes mask, Sse2Bytes a, Sse2Bytes b) {
+        return {_mm_or_si128(_mm_and_si128(mask.vector, a.vector), _mm_andnot_si128(mask.vector, b.vector))};
+    }
     static Sse2Bytes add(Sse2Bytes a, Sse2Bytes b) { return {_mm_add_epi8(a.vector, b.vector)}; }
     template <int bits>
     static Sse2Bytes shiftLeft(Sse2Bytes bytes) {
         return {_mm_slli_epi16(bytes.vector, bits)};
     }
     template <int weight>
-    static Sse2Bytes times(Sse2Bytes bytes, Sse2Bytes isDigit) {
-        return timesByShifts<weight>(bytes, isDigit);
+    static Sse2Bytes times(Sse2Bytes digits, Sse2Bytes skipped) {
+        return timesByShifts<weight>(digits, skipped);
     }
     static std::size_t pick(const std::uint8_t* values, std::uint32_t bits, std::uint8_t* to) {
         return pickOneByOne(values, bits, to);
@@ -242,21 +252,25 @@ struct Avx2Bytes {
     MEMBACA_AVX2 static Avx2Bytes bitAnd(Avx2Bytes a, Avx2Bytes b) {
         return {_mm256_and_si256(a.vector, b.vector)};
     }
+    MEMBACA_AVX2 static Avx2Bytes bitOr(Avx2Bytes a, Avx2Bytes b) {
+        return {_mm256_or_si256(a.vector, b.vector)};
+    }
+    MEMBACA_AVX2 static Avx2Bytes select(Avx2Bytes mask, Avx2Bytes a, Avx2Bytes b) {
+        return {_mm256_blendv_epi8(b.vector, a.vector, mask.vector)};
+    }
     MEMBACA_AVX2 static Avx2Bytes add(Avx2Bytes a, Avx2Bytes b) {
         return {_mm256_add_epi8(a.vector, b.vector)};
     }
     // A digit's low four bits are its value: a table lookup gives the product,
     // and a lane whose index has its high bit set gives 0.
     template <int weight>
-    MEMBACA_AVX2 static Avx2Bytes times(Avx2Bytes bytes, Avx2Bytes isDigit) {
+    MEMBACA_AVX2 static Avx2Bytes times(Avx2Bytes digits, Avx2Bytes skipped) {
         const auto product = [](int x) { return static_cast<char>(weight * x % 256); };
         const __m256i products = _mm256_setr_epi8(
             product(0), product(1), product(2), product(3), product(4), product(5), product(6), product(7),
             product(8), product(9), 0, 0, 0, 0, 0, 0, product(0), product(1), product(2), product(3),
             product(4), product(5), product(6), product(7), product(8), product(9), 0, 0, 0, 0, 0, 0);
-        const __m256i index =
-            _mm256_or_si256(bytes.vector, _mm256_xor_si256(isDigit.vector, _mm256_set1_epi8(-1)));
-        return {_mm256_shuffle_epi8(products, index)};
+        return {_mm256_shuffle_epi8(products, _mm256_or_si256(digits.vector, skipped.vector))};
     }
     MEMBACA_AVX2 static std::uint32_t bits(Avx2Bytes mask) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask.vector));

@@ -14,7 +14,7 @@ namespace measurement {
 
 // Readable bytes that the scan may load past `end` and before `begin`. Their
 // values do not change the result, except that the byte just before `begin`
-// must not be a digit: it is the LF of the line before, or padding.
+// must be a LF: the one that ends the line before, or padding.
 inline constexpr std::size_t scanPaddingAfter = 32;
 inline constexpr std::size_t scanPaddingBefore = 4;
 

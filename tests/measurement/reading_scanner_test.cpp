@@ -50,7 +50,7 @@ PlainScan lineByLine(const char* begin, const char* end, std::uint8_t* lowBytes,
     }
 }
 
-// Text between padding of random bytes; the byte before it is no digit.
+// Text between padding of random bytes; the byte before it is a LF.
 struct Padded {
     std::string bytes;
     const char* begin() const { return bytes.data() + scanPaddingBefore; }
@@ -61,7 +61,7 @@ Padded padded(const std::string& text, std::mt19937& random) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < scanPaddingBefore; ++i)
         bytes += static_cast<char>(random());
-    bytes += random() % 2 ? '\n' : 'x';
+    bytes += '\n';
     bytes += text;
     for (std::size_t i = 0; i < scanPaddingAfter; ++i)
         bytes += "\n5\r"[random() % 3];
