@@ -7,7 +7,7 @@ namespace measurement {
 
 ChunkPlan chunkPlanFor(std::uint64_t bytes) {
     // Small enough that a chunk's bytes and readings stay in the cache.
-    constexpr std::size_t chunkBytes = 256 * 1024;
+    constexpr std::size_t chunkBytes = 512 * 1024;
     // A chunk or two convert in less time than threads take to start.
     if (bytes <= 2 * chunkBytes)
         return {chunkBytes, 0};

@@ -12,6 +12,10 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "bytes are found by their place in a word");
 
+// The generic parts are inlined into each variant, at every optimisation
+// level: the AVX2 variant's vectors must not cross into code built without it.
+#define MEMBACA_INLINED [[gnu::always_inline]] inline
+
 // The scan is written once over a vector of bytes, Bytes, which offers
 // load/store, byte compares giving 0xFF or 0, bitAnd, bitOr, select, bytewise add
 // modulo 256, bits() gathering each byte's high bit, times<weight>(digits,
@@ -23,7 +27,7 @@ static_assert(std::endian::native == std::endian::little, "bytes are found by th
 // 10 x = 8 x + 2 x, 100 x = 64 x + 32 x + 4 x, where 64 x and 32 x only count
 // modulo 256, so only the low two and three bits of x are shifted that far.
 template <int weight, class Bytes>
-inline Bytes timesByShifts(Bytes digits, Bytes skipped) {
+MEMBACA_INLINED Bytes timesByShifts(Bytes digits, Bytes skipped) {
     const Bytes x = Bytes::bitAnd(Bytes::bitAnd(digits, Bytes::splat(0x0F)), Bytes::bitNot(skipped));
     if constexpr (weight == 10)
         return Bytes::add(Bytes::template shiftLeft<3>(x), Bytes::template shiftLeft<1>(x));
@@ -38,7 +42,7 @@ inline Bytes timesByShifts(Bytes digits, Bytes skipped) {
 // line before, so its digits are the one to three bytes before the first LF
 // going back.
 template <class Bytes>
-inline Bytes plainValues(const char* block) {
+MEMBACA_INLINED Bytes plainValues(const char* block) {
     const Bytes ones = Bytes::load(block - 1);
     const Bytes tens = Bytes::load(block - 2);
     const Bytes hundreds = Bytes::load(block - 3);
@@ -50,7 +54,7 @@ inline Bytes plainValues(const char* block) {
 }
 
 // values[i] for each bit i of `bits`, in order, to `to`; returns how many.
-inline std::size_t pickOneByOne(const std::uint8_t* values, std::uint32_t bits, std::uint8_t* to) {
+MEMBACA_INLINED std::size_t pickOneByOne(const std::uint8_t* values, std::uint32_t bits, std::uint8_t* to) {
     std::size_t count = 0;
     for (; bits != 0; bits &= bits - 1)
         to[count++] = values[std::countr_zero(bits)];
@@ -61,7 +65,8 @@ inline std::size_t pickOneByOne(const std::uint8_t* values, std::uint32_t bits, 
 // before a block are kept below its own (bit 31 is the byte just before it),
 // so that a line's pattern is checked across a block boundary.
 template <class Bytes>
-inline PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowBytes, std::size_t capacity) {
+MEMBACA_INLINED PlainScan scanWith(const char* begin, const char* end, std::uint8_t* lowBytes,
+                                   std::size_t capacity) {
     constexpr std::size_t width = Bytes::width;
     std::uint64_t lineFeedsBefore = std::uint64_t{1} << 31;  // begin starts a line
     std::uint64_t carriageReturnsBefore = 0;
