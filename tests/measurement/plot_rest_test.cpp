@@ -266,7 +266,8 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
     const std::size_t wholeLinesBefore = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cutAt), '\n') - 2);
     const Outcome uncut = lineByLine(folder.write("uncut.txt", text), never);
-    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, chunkPlanFor(text.size())}) {
+    // Chunks small enough that the workers are still reading when the file is cut.
+    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{50'000, 3}}) {
         const std::string file = folder.write("cut.txt", text);
         MeasurementState state;
         MeddlingView view;
