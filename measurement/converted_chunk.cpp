@@ -61,10 +61,8 @@ void ConvertedChunk::read(const SampleFile& file, std::uint64_t first, std::size
         if (lf == nullptr) {
             // No line starts here; where the file ended before the range did,
             // the data ended with the line before.
-            linesBegin_ = linesEnd_ = 0;
             dataEndsAtLinesEnd_ = got < rangeBytes;
-            if (dataEndsAtLinesEnd_)
-                linesBegin_ = linesEnd_ = got;
+            linesBegin_ = linesEnd_ = dataEndsAtLinesEnd_ ? got : 0;
             return;
         }
         linesBegin_ = static_cast<std::size_t>(lf - data()) + 1;

@@ -49,8 +49,9 @@ struct Result {
 };
 
 // Loads `file` with "don't simulate" in a child process allowed `headroom`
-// bytes of address space more than it uses at the start.
-Result loadWithLimitedMemory(const std::string& file, std::size_t headroom) {
+// bytes of address space more than it uses at the start, the view holding
+// room for `pointsReserved` points before.
+Result loadWithLimitedMemory(const std::string& file, std::size_t headroom, std::size_t pointsReserved) {
     int channel[2];
     if (::pipe(channel) != 0)
         return {"no pipe"};
@@ -62,6 +63,8 @@ Result loadWithLimitedMemory(const std::string& file, std::size_t headroom) {
         FormCreate(state, view);
         view.checked = true;
         view.dialogAnswer = file;
+        view.points[0].reserve(pointsReserved);
+        view.points[1].reserve(pointsReserved);
         std::string failure;
         const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) {
@@ -116,7 +119,7 @@ TEST_F(OutOfMemory, WhenTheViewRunsOutTheLoadStopsWithThePointsPlotted) {
     std::string text = "0\n5\n";
     for (int i = 0; i < 4'000'000; ++i)
         text += "7\n";
-    const Result result = loadWithLimitedMemory(folder.write("many.txt", text), 64 * MiB);
+    const Result result = loadWithLimitedMemory(folder.write("many.txt", text), 64 * MiB, 0);
     EXPECT_EQ(result.failure, "Out of memory");
     EXPECT_GT(result.voltages, 0u);
     EXPECT_LT(result.degrees, 4'000'000u);
@@ -124,7 +127,8 @@ TEST_F(OutOfMemory, WhenTheViewRunsOutTheLoadStopsWithThePointsPlotted) {
 }
 
 // A line too long for the memory left is met while the chunk that holds it is
-// converted, on a worker thread; the chunks before it are plotted.
+// converted, on a worker thread; the chunks before it are plotted. The view
+// has room for every point beforehand, so nothing else runs out.
 TEST_F(OutOfMemory, WhenAChunkRunsOutTheLoadStopsAfterTheChunksBefore) {
     std::string text = "0\n5\n";
     for (int i = 0; i < 300'000; ++i)
@@ -134,7 +138,7 @@ TEST_F(OutOfMemory, WhenAChunkRunsOutTheLoadStopsAfterTheChunksBefore) {
     for (int i = 0; i < 192; ++i)
         folder.append("long-line.txt", digits);
     folder.append("long-line.txt", "\n5\n");
-    const Result result = loadWithLimitedMemory(file, 96 * MiB);
+    const Result result = loadWithLimitedMemory(file, 96 * MiB, 300'000);
     EXPECT_EQ(result.failure, "Out of memory");
     EXPECT_GT(result.voltages, 0u);
     EXPECT_LT(result.voltages, 300'000u);
