@@ -8,10 +8,12 @@ namespace measurement {
 ChunkPlan chunkPlanFor(std::uint64_t bytes) {
     // Small enough that a chunk's bytes and readings stay in the cache.
     constexpr std::size_t chunkBytes = 512 * 1024;
-    // A chunk or two convert in less time than threads take to start.
-    if (bytes <= 2 * chunkBytes)
+    // A chunk or two convert in less time than threads take to start; the
+    // caller converts too, so one core is left to it.
+    const std::size_t cores = std::thread::hardware_concurrency();
+    if (bytes <= 2 * chunkBytes || cores < 2)
         return {chunkBytes, 0};
-    return {chunkBytes, std::max<std::size_t>(1, std::thread::hardware_concurrency())};
+    return {chunkBytes, cores - 1};
 }
 
 ChunkPipeline::ChunkPipeline(const SampleFile& file, const ConversionTable& table, std::uint64_t start,
@@ -21,7 +23,7 @@ ChunkPipeline::ChunkPipeline(const SampleFile& file, const ConversionTable& tabl
       start_(start),
       chunkBytes_(plan.chunkBytes),
       marksEvery_(marksEvery),
-      // Room for the chunk the caller holds and one more ahead for each worker.
+      // Room for the chunk the caller holds and one ahead for each converter.
       slots_(plan.workers + 2) {
     workers_.reserve(plan.workers);
     for (std::size_t i = 0; i < plan.workers; ++i) {
@@ -35,40 +37,41 @@ ChunkPipeline::ChunkPipeline(const SampleFile& file, const ConversionTable& tabl
 
 const ConvertedChunk& ChunkPipeline::next() {
     std::unique_lock lock(mutex_);
-    if (handedOut_ > 0)
+    if (handedOut_ > 0) {
         slots_[(handedOut_ - 1) % slots_.size()].ready = false;
-    released_ = handedOut_;
-    const std::size_t index = handedOut_++;
-    if (workers_.empty()) {
-        lock.unlock();
-        return convert(index);
+        released_ = handedOut_;
+        changed_.notify_all();  // a slot is free
     }
-    changed_.notify_all();
+    const std::size_t index = handedOut_++;
     Slot& slot = slots_[index % slots_.size()];
-    changed_.wait(lock, [&] { return slot.ready; });
+    // Rather than wait, the caller converts chunks that no worker has begun,
+    // this one or the next ones.
+    while (!slot.ready) {
+        if (mayTakeNext())
+            convertNext(lock);
+        else
+            changed_.wait(lock);
+    }
     return slot.chunk;
 }
 
 void ChunkPipeline::work(std::stop_token stop) {
-    for (;;) {
-        std::size_t index;
-        {
-            std::unique_lock lock(mutex_);
-            const bool due = changed_.wait(
-                lock, stop, [&] { return taken_ < released_ + slots_.size() && taken_ <= lastChunk_; });
-            if (!due)
-                return;
-            index = taken_++;
-        }
-        const ConvertedChunk& chunk = convert(index);
-        {
-            std::lock_guard lock(mutex_);
-            slots_[index % slots_.size()].ready = true;
-            if (chunk.end() != ChunkEnd::more)
-                lastChunk_ = std::min(lastChunk_, index);
-        }
-        changed_.notify_all();
-    }
+    std::unique_lock lock(mutex_);
+    while (changed_.wait(lock, stop, [&] { return mayTakeNext(); }))
+        convertNext(lock);
+}
+
+bool ChunkPipeline::mayTakeNext() const { return taken_ < released_ + slots_.size() && taken_ <= lastChunk_; }
+
+void ChunkPipeline::convertNext(std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = taken_++;
+    lock.unlock();
+    const ConvertedChunk& chunk = convert(index);
+    lock.lock();
+    slots_[index % slots_.size()].ready = true;
+    if (chunk.end() != ChunkEnd::more)
+        lastChunk_ = std::min(lastChunk_, index);
+    changed_.notify_all();
 }
 
 ConvertedChunk& ChunkPipeline::convert(std::size_t index) {

@@ -13,8 +13,8 @@
 namespace measurement {
 
 // How the rest of a file is converted: in chunks of chunkBytes (not 0), by
-// `workers` threads besides the caller's (0: the caller converts each chunk
-// when it asks for it).
+// `workers` threads and by the caller, which converts chunks itself while it
+// waits for one (with 0 workers, every chunk).
 struct ChunkPlan {
     std::size_t chunkBytes;
     std::size_t workers;
@@ -50,6 +50,11 @@ private:
     };
 
     void work(std::stop_token stop);
+    // With the lock held: whether the next chunk may be taken now.
+    bool mayTakeNext() const;
+    // With the lock held: takes the next chunk and converts it, the lock
+    // released meanwhile.
+    void convertNext(std::unique_lock<std::mutex>& lock);
     // Converts chunk `index` into its slot.
     ConvertedChunk& convert(std::size_t index);
 
