@@ -67,7 +67,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
-    std::size_t taken_ = 0;              // chunks that workers took
+    std::size_t taken_ = 0;              // chunks begun, by workers or the caller
     std::size_t handedOut_ = 0;          // chunks handed to the caller
     std::size_t released_ = 0;           // chunks whose slots are free again
     std::size_t lastChunk_ = SIZE_MAX;   // after which there is nothing to convert
