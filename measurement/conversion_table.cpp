@@ -17,6 +17,7 @@ ConversionTable::ConversionTable(double range, double lowestPoint) {
             degrees_[index] = measurement::degrees(volts_[index]);
         } catch (const Failure&) {
             overflows_[index] = true;
+            overflowsAny_ = true;
         }
     }
 }
