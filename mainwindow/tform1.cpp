@@ -24,6 +24,7 @@
 #include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/chart_design.h"
+#include "mainwindow/chart_menu.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
@@ -124,6 +125,8 @@ void TForm1::buildDesign() {
         // Return presses the focused button, as it does in a dialog.
         button->setAutoDefault(true);
     }
+
+    new ChartMenu(this, reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
 
     // A file dropped anywhere on the window is loaded; the edit boxes would
     // take its name as typed text.
