@@ -16,6 +16,7 @@
 #include "mainwindow/chart_image.h"
 #include "mainwindow/csv_export.h"
 #include "mainwindow/error_report.h"
+#include "mainwindow/export_progress.h"
 #include "mainwindow/save_dialog.h"
 #include "mainwindow/statistics_dialog.h"
 #include "measurement/failure.h"
@@ -133,13 +134,15 @@ void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
         chooseFileToSave(window_, QStringLiteral("Export data"), {QStringLiteral("CSV file (*.csv)")});
     if (!path)
         return;
-    const BusyCursor busy;
-    writeCsv(*path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange);
+    ExportProgress progress(window_);
+    writeCsv(*path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange,
+             [&progress](double share) { return progress.keepGoing(share); });
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
     const chart::Limits samples = chart.visibleXRange();
-    StatisticsDialog dialog(window_, samples, statisticsWithin(voltage_.chart->points(voltage_.series), samples),
+    StatisticsDialog dialog(window_, samples,
+                            statisticsWithin(voltage_.chart->points(voltage_.series), samples),
                             statisticsWithin(degrees_.chart->points(degrees_.series), samples), separators_);
     dialog.exec();
 }

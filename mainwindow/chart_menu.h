@@ -26,8 +26,11 @@ class QMenu;
 // Images are of the chart as shown; the data and the statistics are of both
 // curves, joined by sample number, over the X range of the chart the menu
 // was opened on. Files are written only where the operator chose in the save
-// dialog; the window waits for a write, showing the busy cursor. A command's
-// failure goes to the window's error report.
+// dialog. An image is written while the busy cursor shows; a long export of
+// data shows its progress and can be cancelled, leaving no file, and the
+// window keeps painting and playback goes on meanwhile (what playback adds
+// during an export may be left out of it). A command's failure goes to the
+// window's error report.
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts and parents the menu and the dialogs; the

@@ -17,6 +17,8 @@ namespace {
 
 // Lines are gathered into blocks this large before they are written.
 constexpr std::size_t blockBytes = std::size_t{1} << 20;
+// Lines written between two calls of the progress callback: about a block.
+constexpr std::size_t linesABatch = std::size_t{1} << 15;
 // Room for the longest text of a double, in the shortest form.
 constexpr std::size_t longestNumber = 32;
 constexpr std::size_t longestLine = 3 * longestNumber + 3;
@@ -109,13 +111,19 @@ std::pair<std::size_t, std::size_t> within(const chart::PointStore& points,
 
 }  // namespace
 
-void writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
-              std::optional<chart::Limits> xRange) {
+bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
+              std::optional<chart::Limits> xRange, const std::function<bool(double share)>& keepGoing) {
     CsvWriter csv(path);
     auto [v, vEnd] = within(volts, xRange);
     auto [d, dEnd] = within(degrees, xRange);
+    const std::size_t vBegin = v;
+    const std::size_t dBegin = d;
+    const double points = double(vEnd - v + dEnd - d);
+    std::size_t lines = 0;
     // Both series ascend in X: merged by X, equal X paired in order.
     while (v < vEnd || d < dEnd) {
+        if (keepGoing && ++lines % linesABatch == 0 && !keepGoing(double(v - vBegin + d - dBegin) / points))
+            return false;
         if (d == dEnd || (v < vEnd && volts.x(v) < degrees.x(d))) {
             const double y = volts.y(v);
             csv.line(volts.x(v++), &y, nullptr);
@@ -131,4 +139,5 @@ void writeCsv(const QString& path, const chart::PointStore& volts, const chart::
         }
     }
     csv.finish();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -19,5 +20,10 @@
 // end with LF. With `xRange`, only the points whose X lies
 // within it, both ends included. Writes all or nothing: throws
 // measurement::Failure "Cannot write '<path>': <the system's reason>".
-void writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
-              std::optional<chart::Limits> xRange = std::nullopt);
+// `keepGoing`, when given, is called after every batch of lines (about a
+// megabyte) with the share of the lines written so far, 0 to 1; once it
+// answers false the export stops and leaves `path` as it was. The stores
+// must not lose points meanwhile. Returns whether the file was written.
+bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
+              std::optional<chart::Limits> xRange = std::nullopt,
+              const std::function<bool(double share)>& keepGoing = {});

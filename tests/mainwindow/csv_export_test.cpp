@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,6 +84,42 @@ TEST(CsvExport, LinesBeyondOneBlockAreAllWritten) {
     const std::string csv = contentOf(folder.file("out.csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(count + 1));
     EXPECT_TRUE(csv.ends_with("\n299999,2.5098039215686274,99999.66666666667\n"));
+}
+
+TEST(CsvExport, ProgressRisesWithTheLinesAndCancellingLeavesThePathAsItWas) {
+    chart::PointStore volts;
+    chart::PointStore degrees;
+    for (std::size_t i = 0; i < 200'000; ++i) {
+        volts.append(double(i), 1);
+        degrees.append(double(i), 2);
+    }
+    const TempFolder folder;
+    const std::string path = folder.write("out.csv", "kept\n");
+    for (const std::size_t answers : {1, 3}) {
+        SCOPED_TRACE(answers);
+        std::vector<double> shares;
+        const bool written = writeCsv(QString::fromStdString(path), volts, degrees,
+                                      chart::Limits{50'000, 1e9}, [&](double share) {
+                                          shares.push_back(share);
+                                          return shares.size() < answers;
+                                      });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(shares.size(), answers);
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+        EXPECT_GT(shares.front(), 0);
+        EXPECT_LT(shares.back(), 1);
+        EXPECT_EQ(contentOf(path), "kept\n");
+    }
+    std::vector<double> shares;
+    EXPECT_TRUE(
+        writeCsv(QString::fromStdString(path), volts, degrees, chart::Limits{50'000, 1e9}, [&](double share) {
+            shares.push_back(share);
+            return true;
+        }));
+    // 150,000 lines, asked before every 32,768th: the share of those before it.
+    EXPECT_EQ(shares,
+              (std::vector<double>{32767 / 150000.0, 65535 / 150000.0, 98303 / 150000.0, 131071 / 150000.0}));
+    EXPECT_TRUE(contentOf(path).ends_with("\n199999,1,2\n"));
 }
 
 TEST(CsvExport, FileThatCannotBeWrittenFailsWithTheSystemsReasonAndLeavesNothing) {

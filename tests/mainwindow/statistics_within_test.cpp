@@ -12,12 +12,13 @@ namespace {
 // The points whose X lies in the range, both ends included, summed directly.
 TEST(StatisticsWithin, ThePointsOfTheXRangeBothEndsIncluded) {
     chart::PointStore store;
-    const std::vector<std::pair<double, double>> points{{1, 2.5},  {2, -1},   {2, 4},    {3.5, 0.25},
-                                                        {4, 3},    {10, 7.5}, {11, -2}, {12, 1}};
+    const std::vector<std::pair<double, double>> points{{1, 2.5}, {2, -1},   {2, 4},   {3.5, 0.25},
+                                                        {4, 3},   {10, 7.5}, {11, -2}, {12, 1}};
     for (const auto& [x, y] : points)
         store.append(x, y);
     const chart::Limits cases[] = {
-        {1, 12}, {2, 4}, {1.5, 3.9}, {2.5, 3.6}, {4.5, 9.5}, {-100, 0.5}, {12, 12}, {12.5, 1e300}, {-1e300, 1e300},
+        {1, 12},     {2, 4},   {1.5, 3.9},    {2.5, 3.6},      {4.5, 9.5},
+        {-100, 0.5}, {12, 12}, {12.5, 1e300}, {-1e300, 1e300},
     };
     for (const chart::Limits range : cases) {
         SCOPED_TRACE(testing::Message() << range.minimum << " to " << range.maximum);

@@ -119,8 +119,9 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
     QStringList names;
     for (const QAction* action : menu->actions())
         names << action->objectName();
-    const QStringList commands{"Restore scales",  "Copy image", "Save image\u2026", "Export data\u2026",
-                               "Export visible data\u2026", "Statistics\u2026"};
+    const QStringList commands{
+        "Restore scales",  "Copy image", "Save image\u2026", "Export data\u2026", "Export visible data\u2026",
+        "Statistics\u2026"};
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());
@@ -285,10 +286,11 @@ TEST_F(WindowChartMenu, CommandThatCannotWriteIsReported) {
         QString report;
     };
     const Case cases[] = {
-        {"Save image\u2026", folder.file("chart.bmp"), "'chart.bmp' does not end in .png, .jpg, .jpeg, .pdf or .svg."},
-        {"Export data\u2026",
-         folder.file("none/all.csv"),
-         QString::fromStdString("Cannot write '" + folder.file("none/all.csv") + "': No such file or directory.")},
+        {"Save image\u2026", folder.file("chart.bmp"),
+         "'chart.bmp' does not end in .png, .jpg, .jpeg, .pdf or .svg."},
+        {"Export data\u2026", folder.file("none/all.csv"),
+         QString::fromStdString("Cannot write '" + folder.file("none/all.csv") +
+                                "': No such file or directory.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
