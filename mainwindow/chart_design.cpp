@@ -16,6 +16,12 @@ chart::MeasurementChart* createChart(QWidget* parent, const char* name, QRect ge
 
 }  // namespace
 
+QFont designFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
 DesignedChart createChart1(QWidget* parent) {
     auto* chart = createChart(parent, "Chart1", {0, 8, 521, 250}, QStringLiteral("Pengukuran Dalam Tegangan"),
                               0.0, 5.0);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 namespace chart {
@@ -14,6 +15,10 @@ struct DesignedChart {
     chart::MeasurementChart* chart;
     int series;
 };
+
+// The window's font, "MS Sans Serif" at 11 pixels. A chart takes its labels'
+// and legend's font from its parent when it is created.
+QFont designFont();
 
 // The window's two charts as designed, with their names, places and sizes,
 // titles, value limits and series; the window and a headless export build

@@ -35,7 +35,7 @@ void draw(QCPPainter& painter, std::span<const ChartPicture> charts) {
     for (const ChartPicture& picture : charts) {
         painter.save();
         painter.translate(0, top);
-        picture.chart->toPainter(&painter, picture.size.width(), picture.size.height());
+        picture.chart->drawInto(painter, picture.size);
         painter.restore();
         top += picture.size.height();
     }

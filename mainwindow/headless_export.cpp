@@ -22,8 +22,15 @@
 
 namespace {
 
+std::unique_ptr<QWidget> formInDesignFont() {
+    auto form = std::make_unique<QWidget>();
+    form->setFont(designFont());
+    return form;
+}
+
 // The window's view without the window: the boxes' texts, the check box
-// checked, no timer, pages or dialog, and the two charts.
+// checked, no timer, pages or dialog, and the two charts, in the window's
+// font.
 class HeadlessView : public measurement::MainView {
 public:
     explicit HeadlessView(std::string file) : file_(std::move(file)) {}
@@ -57,11 +64,10 @@ private:
     std::string file_;
     std::array<std::string, 2> edits_;
     char decimal_ = static_cast<char>(userSeparators().decimal.unicode());
-    // Owned here: they have no parent.
-    DesignedChart chart1_ = createChart1(nullptr);
-    std::unique_ptr<chart::MeasurementChart> owner1_{chart1_.chart};
-    DesignedChart chart2_ = createChart2(nullptr);
-    std::unique_ptr<chart::MeasurementChart> owner2_{chart2_.chart};
+    // The charts' parent, never shown.
+    std::unique_ptr<QWidget> form_ = formInDesignFont();
+    DesignedChart chart1_ = createChart1(form_.get());
+    DesignedChart chart2_ = createChart2(form_.get());
 };
 
 void load(measurement::MeasurementState& state, HeadlessView& view) {

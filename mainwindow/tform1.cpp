@@ -72,9 +72,7 @@ void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Program membaca"));
     setWindowIcon(programIcon());
-    QFont designFont(QStringLiteral("MS Sans Serif"));
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFont(designFont());
     setFixedSize(537, 347);
     move(194, 109);
 

@@ -81,6 +81,10 @@ public:
 
     // Draws the pending changes now rather than at the next redraw.
     void redrawNow();
+    // Draws the chart into `painter`, from its origin, laid out for `size`
+    // pixels with the labels a redraw at that size would choose; the chart on
+    // the screen is left as it is.
+    void drawInto(QCPPainter& painter, QSize size);
 
     // Back to the scales of before the first zoom or pan, as the restore
     // gesture; nothing unless zoomed or panned.
