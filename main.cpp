@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     int qtArgumentCount = 1;
     char* qtArguments[] = {argv[0], nullptr};
     QApplication application(qtArgumentCount, qtArguments);
+    // The desktop names the window after the menu entry, not the executable.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.membaca.membaca"));
     installFontSubstitutes();
     if (exporting)
         return runHeadlessExport(line);
