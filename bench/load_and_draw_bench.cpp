@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole file loaded with "don't simulate" through the real window, and
 // playback ticks, on the offscreen platform.
 #include <benchmark/benchmark.h>
@@ -8,6 +10,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <optional>
+#include <string>
 
 #include "answered_form.h"
 #include "mainwindow/chart/measurement_chart.h"
@@ -23,10 +28,20 @@ T* find(QWidget& window, const char* name) {
     return window.findChild<T*>(QLatin1String(name));
 }
 
+// Files from this size on are kept in the build folder between runs.
+constexpr std::size_t keptFrom = 1'000'000'000;
+constexpr std::uintmax_t GB = 1'000'000'000;
+
 void BM_LoadAndDraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const auto readings = static_cast<std::size_t>(state.range(0));
-    const std::string path = sampleFileWith(readings);
+    const std::optional<std::string> kept =
+        readings >= keptFrom ? keptSampleFileWith(readings, 8 * GB) : std::nullopt;
+    if (readings >= keptFrom && !kept) {
+        state.SkipWithError("skipped: writing its sample file needs 8 GB free in the build folder");
+        return;
+    }
+    const std::string path = kept ? *kept : sampleFileWith(readings);
     std::int64_t peakGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,7 +68,13 @@ void BM_LoadAndDraw(benchmark::State& state) {
     state.counters["readings_per_second"] =
         benchmark::Counter(static_cast<double>(readings * state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadAndDraw)->Arg(1'000'000)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDraw)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Arg(100'000'000)
+    ->Arg(1'000'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();  // the Load converts on worker threads
 
 // Playback at the 1 ms tick on charts that already hold 10^6 points, redraws
 // included, measured over one second of the real timer per iteration.

@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and converting alone: "Load" with "don't simulate" as the core runs
-// it, through a view that takes the points and keeps none, so no window.
+// it, through a view that takes the points and keeps none, so no window. On
+// one core (the process pinned to its first processor) or on all of them.
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <filesystem>
 #include <optional>
@@ -9,6 +14,7 @@
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 #include "measurement/operations.h"
+#include "process_figures.h"
 #include "sample_files.h"
 
 namespace {
@@ -47,17 +53,53 @@ private:
     std::string edits_[2];
 };
 
+// Runs the calling thread, and the threads it starts, on the first of the
+// processors it may use, while it exists.
+class OneCore {
+public:
+    OneCore() {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &first);
+                break;
+            }
+        sched_setaffinity(0, sizeof first, &first);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof before_, &before_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t before_;
+};
+
 void BM_ReadAndConvert(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
     DiscardingView view(path);
+    std::optional<OneCore> oneCore;
+    if (state.range(1) == 1)
+        oneCore.emplace();
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         measurement::MeasurementState measurement;
         measurement::Button1Click(measurement, view);
         benchmark::DoNotOptimize(measurement.SampleX);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    const auto bytes = static_cast<double>(state.iterations() * std::filesystem::file_size(path));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    // Bytes per second of processor time, all threads together: what one core
+    // does when it is not shared with other programs.
+    state.counters["cpu_bytes_per_second"] = bytes / (processCpuSeconds() - cpuBefore);
 }
-BENCHMARK(BM_ReadAndConvert)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+// Real time: the work is spread over threads.
+BENCHMARK(BM_ReadAndConvert)
+    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
+    ->ArgNames({"", "one_core"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

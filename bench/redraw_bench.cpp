@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Redrawing a chart that holds a whole large file: Chart1 at its designed size
 // with n points in Series1, drawn in full view (/0) or zoomed into the middle
 // 1% of the X range (/1).

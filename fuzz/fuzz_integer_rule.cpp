@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The integer rule against a second, plain reading of the same text: both
 // must accept the same texts with the same values, and a rejection must name
 // the whole text. The fast path toReading must agree with the full rule.

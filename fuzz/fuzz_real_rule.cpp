@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real-number rule against a hand check of its grammar. The first input
 // byte picks the separator (odd: comma, even: point; the seeds use 'c' and
 // 'p'), the rest is the text. Accepted texts must follow the grammar and give

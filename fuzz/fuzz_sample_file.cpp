@@ -1,60 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reader against the line and end rules. The input after its first byte is
 // written to a file and read line by line until the end. A first byte of
 // 128 + k puts bufferSize - k filler bytes before it, so that its k-th byte
 // starts the reader's second buffer: terminators, CR LF pairs and Ctrl-Z then
 // meet the buffer boundary.
-// The lines, read with readLine and nextLines in turn and then with nextLines
-// alone, must be the file's data (up to its end or a Ctrl-Z at a line start)
-// with every CR removed, split at LF, with no extra line for a final
-// terminator; once at its end the reader stays there and reads "".
+// The lines, read with both forms of readLine in turn and then with the reader
+// moved to another after the first line, must be the file's data (up to its
+// end or a Ctrl-Z at a line start) with every CR removed, split at LF, with no
+// extra line for a final terminator; once at its end the reader stays there
+// and reads "".
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/property.h"
+#include "fuzz/scratch_file.h"
 #include "measurement/sample_file.h"
 
 namespace {
 
 constexpr char ctrlZ = 26;
-
-const std::string& scratchPath() {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/fuzz_sample_file.XXXXXX";
-        const int handle = ::mkstemp(name.data());
-        if (handle == -1) {
-            std::perror("mkstemp");
-            std::abort();
-        }
-        ::close(handle);
-        return name;
-    }();
-    return path;
-}
-
-void writeScratch(std::string_view bytes) {
-    const int handle = ::open(scratchPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    while (handle != -1 && !bytes.empty()) {
-        const ssize_t written = ::write(handle, bytes.data(), bytes.size());
-        if (written <= 0)
-            break;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (handle == -1 || !bytes.empty() || ::close(handle) != 0) {
-        std::perror("writing the scratch file");
-        std::abort();
-    }
-}
 
 // The lines the rules give for the file, as views into storage.
 std::vector<std::string_view> expectedLines(std::string_view file, std::string& storage) {
@@ -152,63 +122,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.assign(data[0] >= 128 ? measurement::SampleFile::bufferSize - (data[0] - 128) : 0, 'a');
     file += input.substr(1);
 
-    writeScratch(file);
+    fuzz::writeScratch(file);
     const std::vector<std::string_view> expected = expectedLines(file, storage);
 
     // One reader for all inputs: each open must forget the file before.
     static measurement::SampleFile reader;
 
-    // All three ways of reading, taking turns; the filler line always goes to
-    // the reusing readLine, which must not keep the previous text.
-    reader.open(scratchPath());
-    LineCheck mixed(expected, "readLine and nextLines in turn", input);
+    // Both ways of reading, taking turns; the filler line always goes to the
+    // reusing readLine, which must not keep the previous text.
+    reader.open(fuzz::scratchPath());
+    LineCheck mixed(expected, "readLine both ways in turn", input);
     while (!reader.atEnd()) {
-        std::string_view view;
-        switch (mixed.count() % 3) {
-        case 0:
+        if (mixed.count() % 2 == 0)
             reader.readLine(line);
-            view = line;
-            break;
-        case 1:
+        else
             line = reader.readLine();
-            view = line;
-            break;
-        default:
-            if (reader.nextLines(std::span(&view, 1)) != 1)
-                fuzz::violated("nextLines found no line where atEnd said there is one", input);
-        }
-        mixed.next(view);
+        mixed.next(line);
     }
     mixed.atEnd();
     requireExhausted(reader, "at the end", input);
 
-    // nextLines alone, as whole files are read, a few lines at a time, with
-    // the reader moved after the first call: the new owner reads on, the old
+    // The reader moved after the first line: the new owner reads on, the old
     // one is left without a file.
-    reader.open(scratchPath());
-    LineCheck viewed(expected, "nextLines", input);
-    std::array<std::string_view, 7> views;
-    const std::span<std::string_view> some(views.data(), 1 + input.size() % views.size());
-    const auto take = [&](measurement::SampleFile& from) {
-        const std::size_t count = from.nextLines(some);
-        for (std::size_t i = 0; i < count; ++i)
-            viewed.next(views[i]);
-        return count;
-    };
-    take(reader);
+    reader.open(fuzz::scratchPath());
+    LineCheck moving(expected, "readLine with the reader moved", input);
+    if (!reader.atEnd())
+        moving.next(reader.readLine());
     measurement::SampleFile moved = std::move(reader);
-    while (take(moved) != 0) {
-    }
-    viewed.atEnd();
-    if (reader.isOpen() || reader.nextLines(some) != 0 || !reader.atEnd() || !reader.readLine().empty())
+    while (!moved.atEnd())
+        moving.next(moved.readLine());
+    moving.atEnd();
+    if (reader.isOpen() || !reader.atEnd() || !reader.readLine().empty())
         fuzz::violated("the moved-from reader still reads", input);
-    requireExhausted(moved, "after nextLines", input);
+    requireExhausted(moved, "after moving", input);
     // Handed back so that the buffer is reused.
     reader = std::move(moved);
 
     reader.close();
     requireExhausted(reader, "after close", input);
     // libFuzzer may end the process without running exit handlers.
-    ::unlink(scratchPath().c_str());
+    ::unlink(fuzz::scratchPath().c_str());
     return 0;
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow/error_report.h"
 
 #include "mainwindow/display_text.h"
@@ -21,6 +23,13 @@ void showMessageBox(const QString& caption, const QString& text) {
     box.exec();
 }
 
+void present(const QString& text) {
+    if (presenter())
+        presenter()(applicationTitle(), text);
+    else
+        showMessageBox(applicationTitle(), text);
+}
+
 }  // namespace
 
 QString errorReportText(std::string_view message) {
@@ -39,13 +48,25 @@ QString applicationTitleOf(const QString& executablePath) {
 
 QString applicationTitle() { return applicationTitleOf(QCoreApplication::applicationFilePath()); }
 
-void showErrorReport(std::string_view message) { showErrorReportText(errorReportText(message)); }
+void showErrorReport(std::string_view message) { present(errorReportText(message)); }
 
-void showErrorReportText(const QString& text) {
-    if (presenter())
-        presenter()(applicationTitle(), text);
-    else
-        showMessageBox(applicationTitle(), text);
+void ErrorReports::show(std::string_view message) {
+    ++open_;
+    showErrorReport(message);
+    --open_;
+}
+
+void ErrorReports::showAfterTick(std::string_view message) {
+    if (open_ > 0)
+        return;
+    ++open_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = errorReportText(message)] {
+            present(text);
+            --open_;
+        },
+        Qt::QueuedConnection);
 }
 
 void setErrorPresenter(ErrorPresenter replacement) { presenter() = std::move(replacement); }

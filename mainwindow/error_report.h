@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <functional>
 #include <string_view>
 
+#include <QObject>
 #include <QString>
 
 // The application's error report: a modal critical message box, owned by the
@@ -21,8 +24,23 @@ QString applicationTitle();
 // Shows the report for `message` and returns once the user has dismissed it;
 // other windows take no input meanwhile.
 void showErrorReport(std::string_view message);
-// The same for a text that errorReportText() has formed.
-void showErrorReportText(const QString& text);
+
+// The reports of one window's failures. A file of bad lines plays on behind
+// one report instead of piling up one report a line.
+class ErrorReports : public QObject {
+public:
+    // An event's failure: shown at once, as showErrorReport does.
+    void show(std::string_view message);
+
+    // A timer tick's failure. Qt fires no timer again while its handler runs,
+    // so the report is shown once the tick has returned, and ticks go on
+    // behind it; it keeps only the text shown. Dropped while another report
+    // is up or waiting. A report still waiting goes with this object.
+    void showAfterTick(std::string_view message);
+
+private:
+    int open_ = 0;  // shown or waiting
+};
 
 // Replaces what showErrorReport presents (the message box by default) with
 // `presenter`, called with the caption and the text; an empty function restores

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The window's design names Windows fonts ("MS Sans Serif", "Comic Sans MS").

@@ -1,30 +1,34 @@
-#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <cstddef>
+#pragma once
 
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include "measurement/main_view.h"
+
 class QProgressDialog;
 class QWidget;
 
-// Progress of a long Load: once plotting a file has taken longer than a moment,
-// a modal dialog counts the readings and offers Cancel, and the window keeps
-// painting meanwhile.
+// Progress of a long Load, for as long as the object lives: once plotting the
+// chosen file has taken longer than a moment, a window-modal dialog shows the
+// share of the file read (0 to 100 %) and counts the readings, and offers
+// Cancel (or Escape: the dialog keeps the keyboard while it is up). The window
+// keeps painting meanwhile. The dialog goes with the object.
 class LoadProgress {
 public:
     explicit LoadProgress(QWidget* window) : window_(window) {}
     ~LoadProgress();
+    LoadProgress(const LoadProgress&) = delete;
+    LoadProgress& operator=(const LoadProgress&) = delete;
 
-    // A Load starts now.
-    void restart();
+    // The file has been chosen: the moment of quiet counts from now. Nothing
+    // is shown before.
+    void start();
 
     // Called between batches of plotted readings: shows or updates the dialog
     // when due and lets the window paint. False once the user has cancelled.
-    bool keepGoing(std::size_t readingsPlotted);
-
-    // The Load has ended, however: the dialog goes.
-    void finish();
+    bool keepGoing(const measurement::MainView::PlotProgress& progress);
 
 private:
     QWidget* window_;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow/tform1.h"
 
 #include <algorithm>
@@ -7,20 +9,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
+#include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
-#include "mainwindow/display_text.h"
-#include "mainwindow/error_report.h"
+#include "mainwindow/load_progress.h"
+#include "mainwindow/page_button.h"
+#include "mainwindow/program_icon.h"
 #include "measurement/failure.h"
 #include "measurement/operations.h"
 
@@ -38,13 +39,6 @@ Widget* place(QWidget* parent, const char* name, QRect geometry, Arguments&&... 
 QWidget* addPage(QTabWidget* pages, const char* name, const QString& caption) {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
-    // A disabled page's controls take no input but are drawn as usual.
-    QPalette palette = page->palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto colorRole = static_cast<QPalette::ColorRole>(role);
-        palette.setColor(QPalette::Disabled, colorRole, palette.color(QPalette::Active, colorRole));
-    }
-    page->setPalette(palette);
     pages->addTab(page, caption);
     return page;
 }
@@ -71,6 +65,7 @@ TForm1::TForm1(QWidget* parent)
 void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Program membaca"));
+    setWindowIcon(programIcon());
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPixelSize(11);
     setFont(designFont);
@@ -84,35 +79,25 @@ void TForm1::buildDesign() {
     TabSheet3_ = addPage(PageControl1_, "TabSheet3", QStringLiteral("Degree"));
 
     GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297}, QStringLiteral("Device"));
-    Button1_ = place<QPushButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
+    Button1_ = place<PageButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
     Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
     Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
-    Edit1_ = place<QLineEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
-    Edit2_ = place<QLineEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
+    Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
+    Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
     Chart1_ = place<chart::MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
                                              QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
     Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(1);
-    Timer1_->setTimerType(Qt::PreciseTimer);
+    Timer1_ = new PlaybackTimer(this);
 
-    Button2_ = place<QPushButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
-    Button3_ = place<QPushButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
-    Button4_ = place<QPushButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
+    Button2_ = place<PageButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
+    Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
+    Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
     Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
                                              QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
     Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
-
-    OpenDialog1_ = new QFileDialog(this);
-    OpenDialog1_->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
-    // A typed name that does not exist is returned; opening it then reports it.
-    OpenDialog1_->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1_->setNameFilter(QStringLiteral("text (*.txt)"));
 
     Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
     Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
@@ -147,67 +132,39 @@ void TForm1::buildDesign() {
 }
 
 void TForm1::bindEvents() {
+    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
     const std::pair<QPushButton*, Operation> clicks[] = {
-        {Button1_, measurement::Button1Click},
         {Button2_, measurement::Button2Click},
         {Button3_, measurement::Button3Click},
         {Button4_, measurement::Button4Click},
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
+    // A Load's progress is shown from the choice of a file to the end of the
+    // Load, and is gone before its failure is reported.
+    connect(Button1_, &QPushButton::clicked, this, [this] {
+        run([this](measurement::MeasurementState& state, measurement::MainView& view) {
+            LoadProgress progress(this);
+            const QScopedValueRollback current(loadProgress_, &progress);
+            measurement::Button1Click(state, view);
+        });
+    });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
-    connect(Timer1_, &QTimer::timeout, this, &TForm1::deliverDueTicks);
+    connect(Timer1_, &PlaybackTimer::tick, this,
+            [this] { run(measurement::Timer1Timer, &ErrorReports::showAfterTick); });
 }
 
-void TForm1::run(Operation operation, bool tick) {
-    // Reported from within the handler, so that a message quoting a line of
-    // hundreds of megabytes is not copied.
+template <class Operation>
+void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::string_view)) {
     try {
         operation(state_, *this);
-        loadProgress_.finish();
     } catch (const measurement::Failure& ours) {
-        report(ours.message(), tick);  // what() would end at a NUL in a quoted line
+        (reports_.*report)(ours.message());  // what() would end at a NUL in a quoted line
     } catch (const std::exception& other) {
-        report(other.what(), tick);
+        (reports_.*report)(other.what());
     }
-}
-
-void TForm1::report(const std::string& message, bool tick) {
-    loadProgress_.finish();
-    // A file of bad lines plays on behind the report without piling up one
-    // report per line.
-    if (tick && openReports_ > 0)
-        return;
-    ++openReports_;
-    if (!tick) {
-        showErrorReport(message);
-        --openReports_;
-        return;
-    }
-    // Qt does not fire a timer again while its own handler runs, so a tick's
-    // report waits until the tick has returned. It keeps only the text shown.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text = errorReportText(message)] {
-            showErrorReportText(text);
-            --openReports_;
-        },
-        Qt::QueuedConnection);
-}
-
-// The system delivers a 1 ms timer late now and then (while a chart redraws,
-// say); the ticks it missed are caught up, a few at a time, so that playback
-// keeps its pace of one reading per millisecond.
-void TForm1::deliverDueTicks() {
-    constexpr qint64 mostAtOnce = 4;
-    const qint64 due = playbackClock_.elapsed() / Timer1_->interval();
-    ticksDelivered_ = std::max(ticksDelivered_, due - mostAtOnce);
-    do {
-        ++ticksDelivered_;
-        run(measurement::Timer1Timer, true);
-    } while (ticksDelivered_ < due && Timer1_->isActive());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -229,27 +186,11 @@ void TForm1::readNumberSeparators() {
     Chart2_->setNumberSeparators(separators_);
 }
 
-QLineEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
+ByteTextEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
 
-// Box texts are single-byte text like the sample files' lines: one character per byte.
-// A header line too long to show whole is kept here; the box shows its start
-// and end. As long as the user leaves the box alone, its text is the line.
-const std::string& TForm1::editText(EditBox box) const {
-    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
-    const QString shown = edit(box)->text();
-    if (shown != content.shown) {  // the user has typed
-        content.whole = shown.toLatin1().toStdString();
-        content.shown = shown;
-    }
-    return content.whole;
-}
+const std::string& TForm1::editText(EditBox box) const { return edit(box)->bytes(); }
 
-void TForm1::setEditText(EditBox box, std::string text) {
-    EditContent& content = editContents_[box == EditBox::Edit1 ? 0 : 1];
-    content.whole = std::move(text);
-    content.shown = displayText(content.whole);
-    edit(box)->setText(content.shown);
-}
+void TForm1::setEditText(EditBox box, std::string text) { edit(box)->setBytes(std::move(text)); }
 
 bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
 
@@ -261,31 +202,23 @@ void TForm1::setEnabled(Control control, bool enabled) {
 }
 
 void TForm1::setTimerRunning(bool running) {
-    if (!running) {
+    if (running)
+        Timer1_->start();
+    else
         Timer1_->stop();
-        return;
-    }
-    if (Timer1_->isActive())
-        return;
-    playbackClock_.start();
-    ticksDelivered_ = 0;
-    Timer1_->start();
-    if (!Timer1_->isActive())
-        throw measurement::Failure("Not enough timers available");
 }
 
-bool TForm1::isTimerRunning() const { return Timer1_->isActive(); }
+bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
 
 void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
 
 std::optional<std::string> TForm1::chooseFile() {
-    if (lastChoice_)
-        OpenDialog1_->selectFile(*lastChoice_);
-    if (OpenDialog1_->exec() != QDialog::Accepted)
+    const std::optional<QString> chosen = OpenDialog1_.choose();
+    if (!chosen)
         return std::nullopt;
-    lastChoice_ = QFileInfo(OpenDialog1_->selectedFiles().value(0)).absoluteFilePath();
-    loadProgress_.restart();
-    return QFile::encodeName(*lastChoice_).toStdString();
+    if (loadProgress_)
+        loadProgress_->start();
+    return QFile::encodeName(*chosen).toStdString();
 }
 
 void TForm1::terminate() {
@@ -311,7 +244,9 @@ void TForm1::appendTabulatedPoints(Series series, double firstX, const measureme
     chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
 }
 
-bool TForm1::keepPlotting(const PlotProgress& progress) { return loadProgress_.keepGoing(progress.readings); }
+bool TForm1::keepPlotting(const PlotProgress& progress) {
+    return !loadProgress_ || loadProgress_->keepGoing(progress);
+}
 
 void TForm1::clearPoints(Series series) {
     const auto [chart, index] = chartOf(series);

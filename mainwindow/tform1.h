@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
-#include "mainwindow/load_progress.h"
+#include "mainwindow/error_report.h"
+#include "mainwindow/open_dialog.h"
+#include "mainwindow/playback_timer.h"
 #include "mainwindow/regional_settings.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
@@ -14,14 +19,13 @@
 namespace chart {
 class MeasurementChart;
 }  // namespace chart
+class ByteTextEdit;
+class LoadProgress;
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 
 // The program's one window ("Form1"): builds the design, runs FormCreate once it
 // is built, and binds each event to its operation. A failing operation is shown
@@ -58,31 +62,25 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
-
     void buildDesign();
     void bindEvents();
     void readNumberSeparators();
-    // Runs the operation and reports its failure, if any.
-    void run(Operation operation, bool tick = false);
-    void report(const std::string& message, bool tick);
-    void deliverDueTicks();
-    QLineEdit* edit(EditBox box) const;
+    // Runs `operation`; its failure, if any, goes to `report` where it is
+    // caught, so that a message quoting a line of hundreds of megabytes is
+    // not copied.
+    template <class Operation>
+    void run(const Operation& operation,
+             void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
+    // Button1Click, its progress shown from the choice of a file to its end.
+    void load();
+    ByteTextEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
 
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
-    int openReports_ = 0;  // shown or about to be
-    std::optional<QString> lastChoice_;
-    LoadProgress loadProgress_{this};
-    struct EditContent {
-        std::string whole;  // the text last written by the operations
-        QString shown;      // what the box showed of it
-    };
-    mutable EditContent editContents_[2];  // brought up to date with what the user typed when read
-    QElapsedTimer playbackClock_;          // since Timer1 last started
-    qint64 ticksDelivered_ = 0;
+    ErrorReports reports_;
+    LoadProgress* loadProgress_ = nullptr;  // while a Load runs
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;
@@ -92,16 +90,16 @@ private:
     QPushButton* Button1_;
     QLabel* Label1_;
     QLabel* Label2_;
-    QLineEdit* Edit1_;
-    QLineEdit* Edit2_;
+    ByteTextEdit* Edit1_;
+    ByteTextEdit* Edit2_;
     chart::MeasurementChart* Chart1_;
     int Series1_;
-    QTimer* Timer1_;
+    PlaybackTimer* Timer1_;
     QPushButton* Button2_;
     QPushButton* Button3_;
     QPushButton* Button4_;
     chart::MeasurementChart* Chart2_;
     int Series2_;
-    QFileDialog* OpenDialog1_;
+    OpenDialog OpenDialog1_{this};
     QCheckBox* CheckBox1_;
 };

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "measurement/conversion_table.h"
 
 #include "measurement/conversions.h"
@@ -15,6 +17,7 @@ ConversionTable::ConversionTable(double range, double lowestPoint) {
             degrees_[index] = measurement::degrees(volts_[index]);
         } catch (const Failure&) {
             overflows_[index] = true;
+            overflowsAny_ = true;
         }
     }
 }

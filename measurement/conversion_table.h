@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <array>
@@ -18,6 +20,8 @@ public:
     // Whether voltage() or degrees() of the reading throws "Floating point
     // overflow"; such a reading must go the formula's way.
     bool overflows(std::int32_t reading) const { return overflows_[lowByte(reading)]; }
+    // Whether any reading overflows (only absurd headers make one).
+    bool overflowsAny() const { return overflowsAny_; }
 
     // Indexed by low byte: the reading's voltage and the degrees of that
     // voltage. Where a conversion overflows, the entry is 0.
@@ -30,6 +34,7 @@ private:
     LowByteTable volts_{};
     LowByteTable degrees_{};
     std::array<bool, 256> overflows_{};
+    bool overflowsAny_ = false;
 };
 
 }  // namespace measurement

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "measurement/operations.h"
 
-#include <array>
-#include <string_view>
+#include <new>
 #include <utility>
 
-#include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
+#include "measurement/failure.h"
 #include "measurement/numbers.h"
-#include "measurement/plot_batch.h"
+#include "measurement/plotting.h"
 
 namespace measurement {
 
@@ -18,6 +19,9 @@ using Control = MainView::Control;
 using Series = MainView::Series;
 
 const char* const defaultFileName = "datsim.txt";
+
+// Made while memory lasts: a thrown copy shares its message and needs none.
+const Failure outOfMemory("Out of memory");
 
 // Both lines are shown before either is converted, and the values come from
 // the boxes, so what the user sees is what was converted.
@@ -46,61 +50,9 @@ void startDataFile(MeasurementState& state, MainView& view, SampleFile file) {
     state.FileOpen = true;
 }
 
-// The text is converted first, so a bad line leaves SampleX and both curves alone.
-void plotLine(MeasurementState& state, MainView& view) {
-    const std::int32_t reading = toInteger(state.LineText);
-    const double volts = voltage(reading, state.Range, state.LowestPoint);
-    state.SampleX += 1.0;
-    view.appendPoint(Series::Series1, state.SampleX, volts);
-    view.appendPoint(Series::Series2, state.SampleX, degrees(volts));
-}
-
-// Large enough that the per-append work of the window vanishes, small enough
-// to stay in the cache.
-constexpr std::size_t batchSize = 1 << 14;
-
-// Lines taken from the reader at once.
-constexpr std::size_t linesAtOnce = 1024;
-
-// Plots line by line like plotLine, through the conversion table and in
-// batches; what was plotted before a failure reaches the window all the same.
-// The view may stop it between batches.
-void plotRest(MeasurementState& state, MainView& view) {
-    const ConversionTable table(state.Range, state.LowestPoint);
-    PlotBatch batch(view, table);
-    std::array<std::string_view, linesAtOnce> lines;
-    std::size_t count = 0;
-    std::size_t line = 0;
-    std::size_t plotted = 0;
-    try {
-        while ((count = state.DataFile.nextLines(lines)) != 0) {
-            for (line = 0; line < count; ++line) {
-                const std::int32_t reading = toReading(lines[line]);
-                if (table.overflows(reading)) [[unlikely]] {
-                    batch.flush();
-                    state.LineText.assign(lines[line]);
-                    plotLine(state, view);  // throws, leaving what plotLine leaves
-                }
-                state.SampleX += 1.0;
-                batch.add(state.SampleX, reading);
-            }
-            state.LineText.assign(lines[count - 1]);
-            if (batch.size() >= batchSize) {
-                plotted += batch.size();
-                batch.flush();
-                if (!view.keepPlotting({plotted, state.DataFile.bytesRead(), state.DataFile.fileBytes()}))
-                    return;
-            }
-        }
-    } catch (...) {
-        if (line < count) {
-            state.LineText.assign(lines[line]);
-            state.DataFile.unreadAfter(lines[line]);
-        }
-        batch.flush();
-        throw;
-    }
-    batch.flush();
+// As far as the file's size at opening tells; it may have changed since.
+std::uint64_t bytesLeft(const SampleFile& file) {
+    return file.fileBytes() > file.bytesRead() ? file.fileBytes() - file.bytesRead() : 0;
 }
 
 void closeDataFile(MeasurementState& state) {
@@ -129,22 +81,26 @@ void Button1Click(MeasurementState& state, MainView& view) {
     const std::optional<std::string> name = view.chooseFile();
     if (!name)
         return;
-    // Load always takes the chosen file; the open one is let go only once the
-    // new one has opened, so a file that cannot be opened changes nothing.
-    SampleFile chosen;
-    chosen.open(*name);
-    if (state.FileOpen) {
-        if (view.isTimerRunning())
-            Button3Click(state, view);
-        closeDataFile(state);
+    try {
+        // Load always takes the chosen file; the open one is let go only once
+        // the new one has opened, so a file that cannot be opened changes nothing.
+        SampleFile chosen;
+        chosen.open(*name);
+        if (state.FileOpen) {
+            if (view.isTimerRunning())
+                Button3Click(state, view);
+            closeDataFile(state);
+        }
+        startDataFile(state, view, std::move(chosen));
+        if (view.isChecked())
+            plotRest(state, view, chunkPlanFor(bytesLeft(state.DataFile)));
+        view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
+        view.setAxisMinimum(state.LowestPoint);
+        view.setEnabled(Control::TabSheet2, true);
+        view.setEnabled(Control::TabSheet3, true);
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory;
     }
-    startDataFile(state, view, std::move(chosen));
-    if (view.isChecked())
-        plotRest(state, view);
-    view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
-    view.setAxisMinimum(state.LowestPoint);
-    view.setEnabled(Control::TabSheet2, true);
-    view.setEnabled(Control::TabSheet3, true);
 }
 
 void Button2Click(MeasurementState& state, MainView& view) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "measurement/main_view.h"
@@ -14,6 +16,7 @@ void FormCreate(MeasurementState& state, MainView& view);
 // "Load": opens the chosen file (closing any open one once the new one has
 // opened), shows and converts its header, plots every reading when "don't
 // simulate" is checked, sets Chart1's value axis and enables the data pages.
+// Throws Failure "Out of memory" when memory runs out, keeping what was plotted.
 void Button1Click(MeasurementState& state, MainView& view);
 
 // "Simulasi": opens "datsim.txt" from the current directory when no file is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // POSIX implementation; another system needs only its own copy of this file.
 #include "measurement/platform_file.h"
 
@@ -89,14 +91,18 @@ std::uint64_t PlatformFile::size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::size_t PlatformFile::read(char* data, std::size_t size) {
-    for (;;) {
-        const ssize_t count = ::read(handle_, data, size);
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
+std::size_t PlatformFile::readAt(std::uint64_t offset, char* data, std::size_t size) const {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::pread(handle_, data + done, size - done, static_cast<off_t>(offset + done));
+        if (count == 0)
+            break;
+        if (count > 0)
+            done += static_cast<std::size_t>(count);
+        else if (errno != EINTR)
             throw failureFor(errno);
     }
+    return done;
 }
 
 void PlatformFile::close() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstddef>
@@ -26,8 +28,9 @@ public:
     // The file's size in bytes now.
     std::uint64_t size() const;
 
-    // Reads up to size bytes into data; returns how many, 0 at the end of the file.
-    std::size_t read(char* data, std::size_t size);
+    // Reads up to size bytes from `offset` into data; returns how many, fewer
+    // only at the end of the file. Several threads may read at once.
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
     // Closes the file. Afterwards no file is held, even if it throws.
     void close();

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +51,16 @@ public:
     // The same, into text, reusing its storage.
     void readLine(std::string& text);
 
-    // The next lines, for callers that read many: up to lines.size() of them
-    // (which must not be 0), at least one unless the data is exhausted; 0 then.
-    // The views stay valid until the next call on this reader.
-    std::size_t nextLines(std::span<std::string_view> lines);
+    // Reads up to size bytes of the file from `offset` into data, without
+    // moving the read position; returns how many, fewer only at the end of
+    // the file. A file must be held. Several threads may call it at once, as
+    // long as nothing else is called on this reader meanwhile.
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
-    // Makes the lines that the last nextLines call gave after `line`, one of
-    // its lines, unread again.
-    void unreadAfter(std::string_view line);
+    // Moves the read position forward to `offset`, which must start a line
+    // (or be the end of the data), for a caller that read the lines before it
+    // with readAt.
+    void resumeAt(std::uint64_t offset);
 
     // Whether the data is exhausted; true when no file is held.
     bool atEnd();
@@ -73,11 +76,12 @@ public:
     std::uint64_t bytesRead() const { return fileOffset_ - (length_ - position_); }
     std::uint64_t fileBytes() const { return fileBytes_; }
 
-private:
-    // The lines from the read position that lie whole in the buffer, up to
-    // lines.size(); stops before a line with a CR and at the end of the data.
-    std::size_t linesInBuffer(std::span<std::string_view> lines);
+    // Appends the text of a line, given as its bytes before the LF, as
+    // readLine gives it: every CR is dropped, the one of a CR LF terminator
+    // and any other.
+    static void appendLineText(std::string& text, std::string_view bytes);
 
+private:
     // Makes at least one unread byte available; false at the end of the file.
     bool fill();
 
@@ -87,8 +91,7 @@ private:
     std::size_t length_ = 0;
     std::uint64_t fileOffset_ = 0;  // of the buffer's end
     std::uint64_t fileBytes_ = 0;
-    std::string spanningLine_;  // a line that nextLines could not view in place
-    std::string partialLine_;   // the start of a line whose reading failed part-way
+    std::string partialLine_;  // the start of a line whose reading failed part-way
 };
 
 }  // namespace measurement

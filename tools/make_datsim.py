@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes data/datsim.txt, the demo sample file played by "Simulasi".
 
 Header: lowest point 0 V, range 5 V. Then 3000 raw readings (0..255) of a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs window_atspi_test.py against the membaca binary given as $1, in a fresh
 # folder holding a sample file, under its own X server and D-Bus session.
 # Exits 77 (skipped) when the tools for that are not installed.

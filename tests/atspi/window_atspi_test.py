@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real membaca window through the desktop's accessibility bus, as a
 screen reader would: finds its controls by role and name, reads the boxes,
 toggles "don't simulate", presses "Load", answers the file dialog and reads

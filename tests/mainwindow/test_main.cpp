@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window tests run in one QApplication on the offscreen platform, with
 // the program's font look-alikes.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whatever a device or a colleague left on disk, "Load" answers with a message
 // and the window carries on.
 #include <gtest/gtest.h>

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 #include "window_test.h"
@@ -108,6 +112,89 @@ TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
     click("Button2");
     EXPECT_FALSE(form->isTimerRunning());
     EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A button disabled in its own right is greyed as Qt draws any disabled
+// button, on an enabled page as on a disabled one; a disabled page draws its
+// controls as usual.
+TEST_F(WindowDesign, ButtonsDisabledInTheirOwnRightAreGreyedEvenOnADisabledPage) {
+    using Control = measurement::MainView::Control;
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    struct Case {
+        bool pageEnabled;
+        bool buttonEnabled;
+        bool drawnEnabled;
+    };
+    const Case cases[] = {
+        {true, false, false},
+        {false, true, true},
+        {false, false, false},
+    };
+    const std::pair<const char*, Control> buttons[] = {
+        {"Button2", Control::Button2}, {"Button3", Control::Button3}, {"Button4", Control::Button4}};
+    for (const auto& [name, control] : buttons) {
+        form->setEnabled(Control::TabSheet2, true);
+        form->setEnabled(control, true);
+        const QImage enabled = child(name)->grab().toImage();
+        form->setEnabled(control, false);
+        const QImage greyed = child(name)->grab().toImage();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << (c.pageEnabled ? "" : " on a disabled page")
+                                            << (c.buttonEnabled ? "" : " disabled"));
+            form->setEnabled(Control::TabSheet2, c.pageEnabled);
+            form->setEnabled(control, c.buttonEnabled);
+            const QImage drawn = child(name)->grab().toImage();
+            EXPECT_EQ(drawn == enabled, c.drawnEnabled);
+            EXPECT_EQ(drawn == greyed, !c.drawnEnabled);
+        }
+        form->setEnabled(control, true);
+    }
+
+    // The whole page, its chart too.
+    form->setEnabled(Control::TabSheet2, true);
+    const QImage page = child("TabSheet2")->grab().toImage();
+    form->setEnabled(Control::TabSheet2, false);
+    EXPECT_TRUE(child("TabSheet2")->grab().toImage() == page) << "the disabled page looks different";
+
+    // As "don't simulate" leaves them.
+    form->setEnabled(Control::TabSheet2, true);
+    child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    click("CheckBox1");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    for (const auto& [name, control] : buttons)
+        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    EXPECT_FALSE(child("TabSheet2")->grab().toImage() == page) << "the buttons look usable";
+}
+
+}  // namespace
+
+namespace {
+
+// What a desktop shows in its task bar and window list, down to 16 pixels.
+TEST_F(WindowDesign, WindowCarriesTheProgramsIconDownTo16Pixels) {
+    const QIcon icon = form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    for (const int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        QSet<QRgb> colours;
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                colours.insert(image.pixel(x, y));
+                opaque += qAlpha(image.pixel(x, y)) == 255;
+            }
+        EXPECT_GE(opaque, size * size / 2);
+        EXPECT_GE(colours.size(), 4);  // a panel, a chart, a trace
+    }
+    // The file dialog and the progress of a Load are the window's own.
+    EXPECT_EQ(child<QFileDialog>("OpenDialog1")->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files that are huge, locked away, or changed under the window while it
 // plays: each ends in a message or a clean stop, memory stays in proportion to
 // the file, and the window goes on answering.

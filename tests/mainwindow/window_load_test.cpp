@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCheckBox>
 #include <QTabWidget>
 
@@ -34,8 +36,10 @@ TEST_F(WindowLoad, CancelChangesNothingAndTheDialogStartsFromTheLastChoice) {
     ASSERT_TRUE(reports.empty());
 
     QStringList offered;
+    QString nameBox;
     const auto seen = whenModal<QFileDialog>([&](QFileDialog* dialog) {
         offered = dialog->selectedFiles();
+        nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
                           Qt::LeftButton);
     });
@@ -43,8 +47,36 @@ TEST_F(WindowLoad, CancelChangesNothingAndTheDialogStartsFromTheLastChoice) {
     click("Button1");
     ASSERT_TRUE(*seen);
     EXPECT_EQ(offered, QStringList{QString::fromStdString(file)});
+    EXPECT_EQ(nameBox, QString::fromStdString(file));
     // A Load that went on would have read the (empty) rest of the file as a header.
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "typed");
+    EXPECT_TRUE(reports.empty());
+}
+
+// Return takes the typed name while the name box offers its completions; they
+// go with the dialog.
+TEST_F(WindowLoad, CompletionsGoWithTheDialogWhenReturnTakesTheTypedName) {
+    const std::string file = writeFile("device.txt", header());
+    bool offered = false;
+    const auto answered = whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        QApplication::setActiveWindow(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, QString::fromStdString(file));
+        // The folder is read in the background; the completions follow.
+        offered = spinUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : name, Qt::Key_Return);
+    });
+    click("Button1");
+    ASSERT_TRUE(*answered);
+    ASSERT_TRUE(offered) << "no completions were offered";
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "2");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->windowType() == Qt::Popup)
+            << window->metaObject()->className();
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs at the factor of QT_SCALE_FACTOR (1 when unset); CTest runs it again at
 // 1.5 and 2, each in its own process, as the factor is fixed at start.
 #include <QCheckBox>

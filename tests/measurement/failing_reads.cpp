@@ -1,22 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "failing_reads.h"
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
-int pendingError = 0;
+// A Load reads on worker threads.
+std::atomic<int> pendingError = 0;
 }  // namespace
 
 void failNextRead(int error) { pendingError = error; }
 
-extern "C" ssize_t __real_read(int handle, void* data, size_t size);
+extern "C" ssize_t __real_pread(int handle, void* data, size_t size, off_t offset);
 
-extern "C" ssize_t __wrap_read(int handle, void* data, size_t size) {
-    if (pendingError != 0) {
-        errno = pendingError;
-        pendingError = 0;
+extern "C" ssize_t __wrap_pread(int handle, void* data, size_t size, off_t offset) {
+    if (const int error = pendingError.exchange(0); error != 0) {
+        errno = error;
         return -1;
     }
-    return __real_read(handle, data, size);
+    return __real_pread(handle, data, size, offset);
 }

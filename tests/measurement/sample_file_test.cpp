@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "measurement/sample_file.h"
 
 #include <array>
@@ -38,20 +40,6 @@ protected:
         while (!file.atEnd() && lines.size() < 10) {
             file.readLine(text);
             lines.push_back(text);
-        }
-        return lines;
-    }
-
-    // Reads the way plotting a whole file does: views into the reader.
-    static Lines readAllInPlace(const std::string& name) {
-        SampleFile file;
-        file.open(name);
-        Lines lines;
-        std::array<std::string_view, 3> viewed;  // few, so that lines run over from call to call
-        while (const std::size_t count = file.nextLines(viewed)) {
-            lines.insert(lines.end(), viewed.begin(), viewed.begin() + count);
-            if (lines.size() >= 10)
-                break;
         }
         return lines;
     }
@@ -98,7 +86,6 @@ TEST_F(SampleFileTest, ReadsLinesByTheLineAndEndRules) {
         SampleFile file;
         file.open("sample.txt");
         EXPECT_EQ(readAll(file), c.lines);
-        EXPECT_EQ(readAllInPlace("sample.txt"), c.lines);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(file.readLine(), "");
             EXPECT_TRUE(file.atEnd());
@@ -131,7 +118,6 @@ TEST_F(SampleFileTest, ReadsAcrossBufferBoundaries) {
         SampleFile file;
         file.open("sample.txt");
         EXPECT_TRUE(readAll(file) == c.lines);  // no dump of megabyte lines
-        EXPECT_TRUE(readAllInPlace("sample.txt") == c.lines);
     }
 }
 
@@ -148,8 +134,8 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore) {
     file.open("a.txt");
     EXPECT_EQ(file.readLine(), "a1");
     SampleFile moved = std::move(file);
-    std::array<std::string_view, 1> line;
-    EXPECT_EQ(file.nextLines(line), 0u);  // the moved-from reader holds nothing
+    EXPECT_FALSE(file.isOpen());  // the moved-from reader holds nothing
+    EXPECT_TRUE(file.atEnd());
     EXPECT_EQ(moved.readLine(), "a2");
 
     EXPECT_THROW(moved.open("missing.txt"), Failure);
@@ -205,31 +191,23 @@ TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber) {
 }
 
 // A read that fails in the middle of a line loses nothing: the next read
-// gives the whole line, on either read path.
+// gives the whole line.
 TEST_F(SampleFileTest, LineWhoseReadFailsPartWayIsReadWholeNextTime) {
     std::string filler;
     while (filler.size() < chunk - 3)
         filler += "1\n";
     write("split.txt", filler + "12345\n7\n");  // 12345 runs over the buffer's end
     const std::size_t fillerLines = filler.size() / 2;
-    const auto readByLine = [](SampleFile& file) { return file.readLine(); };
-    const auto readInPlace = [](SampleFile& file) {
-        std::array<std::string_view, 1> line;
-        return file.nextLines(line) == 1 ? std::string(line[0]) : std::string("(none)");
-    };
-    const std::function<std::string(SampleFile&)> readers[] = {readByLine, readInPlace};
-    for (const auto& read : readers) {
-        SampleFile file;
-        file.open("split.txt");
-        for (std::size_t line = 0; line < fillerLines; ++line)
-            ASSERT_EQ(read(file), "1");
-        failNextRead(EIO);
-        EXPECT_EQ(failureMessage([&] { read(file); }), "I/O error 5");
-        EXPECT_FALSE(file.atEnd());
-        EXPECT_EQ(read(file), "12345");
-        EXPECT_EQ(read(file), "7");
-        EXPECT_TRUE(file.atEnd());
-    }
+    SampleFile file;
+    file.open("split.txt");
+    for (std::size_t line = 0; line < fillerLines; ++line)
+        ASSERT_EQ(file.readLine(), "1");
+    failNextRead(EIO);
+    EXPECT_EQ(failureMessage([&] { file.readLine(); }), "I/O error 5");
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(file.readLine(), "12345");
+    EXPECT_EQ(file.readLine(), "7");
+    EXPECT_TRUE(file.atEnd());
 }
 
 }  // namespace

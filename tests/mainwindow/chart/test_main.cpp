@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chart tests run in one QApplication on the offscreen platform.
 #include <QApplication>
 

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "measurement/converted_chunk.h"
+
+namespace measurement {
+
+// How the rest of a file is converted: in chunks of chunkBytes (not 0), by
+// `workers` threads and by the caller, which converts chunks itself while it
+// waits for one (with 0 workers, every chunk).
+struct ChunkPlan {
+    std::size_t chunkBytes;
+    std::size_t workers;
+};
+
+// The plan for this machine, for a file with `bytes` left to read.
+ChunkPlan chunkPlanFor(std::uint64_t bytes);
+
+// Converts a file's lines from a given offset on, chunk after chunk, on
+// worker threads that run a few chunks ahead of the caller, and hands the
+// chunks out in file order. A worker that cannot be started is done without.
+// The file and the table must outlive the pipeline, and nothing else may be
+// called on the file meanwhile.
+class ChunkPipeline {
+public:
+    ChunkPipeline(const SampleFile& file, const ConversionTable& table, std::uint64_t start, ChunkPlan plan,
+                  std::size_t marksEvery);
+    // Stops the workers, dropping what they converted ahead.
+    ~ChunkPipeline() = default;
+
+    ChunkPipeline(const ChunkPipeline&) = delete;
+    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+    // The next chunk in file order, once converted; valid until the next
+    // call. After a chunk that does not end with ChunkEnd::more, there is
+    // nothing more to ask for.
+    const ConvertedChunk& next();
+
+private:
+    struct Slot {
+        ConvertedChunk chunk;
+        bool ready = false;
+    };
+
+    void work(std::stop_token stop);
+    // With the lock held: whether the next chunk may be taken now.
+    bool mayTakeNext() const;
+    // With the lock held: takes the next chunk and converts it, the lock
+    // released meanwhile.
+    void convertNext(std::unique_lock<std::mutex>& lock);
+    // Converts chunk `index` into its slot.
+    ConvertedChunk& convert(std::size_t index);
+
+    const SampleFile& file_;
+    const ConversionTable& table_;
+    const std::uint64_t start_;
+    const std::size_t chunkBytes_;
+    const std::size_t marksEvery_;
+    std::vector<Slot> slots_;  // chunk i in slot i % size
+
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::size_t taken_ = 0;              // chunks begun, by workers or the caller
+    std::size_t handedOut_ = 0;          // chunks handed to the caller
+    std::size_t released_ = 0;           // chunks whose slots are free again
+    std::size_t lastChunk_ = SIZE_MAX;   // after which there is nothing to convert
+    std::vector<std::jthread> workers_;  // last: they stop first
+};
+
+}  // namespace measurement

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "measurement/converted_chunk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "measurement/conversion_table.h"
+#include "measurement/failure.h"
+#include "measurement/numbers.h"
+#include "measurement/reading_scanner.h"
+#include "measurement/sample_file.h"
+
+namespace measurement {
+
+namespace {
+
+// Read with the range, so that the last line's end is found without a second read.
+constexpr std::size_t lookAhead = 4096;
+
+const char* findLineFeed(const char* begin, const char* end) {
+    return static_cast<const char*>(
+        std::memchr(begin, SampleFile::lineFeed, static_cast<std::size_t>(end - begin)));
+}
+
+}  // namespace
+
+void ConvertedChunk::convert(const SampleFile& file, const ConversionTable& table, std::uint64_t first,
+                             std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept {
+    readings_ = 0;
+    marks_.clear();
+    end_ = ChunkEnd::more;
+    endOffset_ = 0;
+    failure_ = nullptr;
+    stoppedAtLine_ = false;
+    try {
+        read(file, first, chunkBytes, firstStartsLine);
+        convertLines(table, marksEvery);
+    } catch (...) {
+        // Nothing of the chunk is kept: its readings may lack their marks.
+        readings_ = 0;
+        marks_.clear();
+        end_ = ChunkEnd::failed;
+        endOffset_ = 0;
+        failure_ = std::current_exception();
+        stoppedAtLine_ = false;
+    }
+}
+
+void ConvertedChunk::read(const SampleFile& file, std::uint64_t first, std::size_t chunkBytes,
+                          bool firstStartsLine) {
+    // The byte before the range tells whether a line starts at its first byte.
+    from_ = firstStartsLine ? first : first - 1;
+    const std::size_t rangeBytes = static_cast<std::size_t>(first + chunkBytes - from_);
+    std::size_t wanted = rangeBytes + lookAhead;
+    reserveBytes(wanted, 0);
+    std::size_t got = readInto(file, 0, wanted);
+
+    linesBegin_ = 0;
+    if (!firstStartsLine) {
+        const char* const lf = findLineFeed(data(), data() + std::min(got, rangeBytes - 1));
+        if (lf == nullptr) {
+            // No line starts here; where the file ended before the range did,
+            // the data ended with the line before.
+            dataEndsAtLinesEnd_ = got < rangeBytes;
+            linesBegin_ = linesEnd_ = dataEndsAtLinesEnd_ ? got : 0;
+            return;
+        }
+        linesBegin_ = static_cast<std::size_t>(lf - data()) + 1;
+    }
+    // The last line that starts in the range ends at the first LF from the
+    // range's last byte on; it may run far past the range.
+    for (std::size_t searched = rangeBytes - 1;;) {
+        if (searched < got) {
+            if (const char* const lf = findLineFeed(data() + searched, data() + got)) {
+                linesEnd_ = static_cast<std::size_t>(lf - data()) + 1;
+                dataEndsAtLinesEnd_ = false;
+                return;
+            }
+            searched = got;
+        }
+        if (got < wanted) {
+            linesEnd_ = got;
+            dataEndsAtLinesEnd_ = true;
+            return;
+        }
+        wanted = 2 * got;
+        reserveBytes(wanted, got);
+        got += readInto(file, got, wanted - got);
+    }
+}
+
+void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t marksEvery) {
+    const std::size_t lineBytes = linesEnd_ - linesBegin_;
+    // Every line converted takes at least two bytes, but a last one without LF.
+    const std::size_t mostReadings = lineBytes / 2 + 1;
+    if (lowByteCapacity_ < mostReadings) {
+        lowBytes_.reset();
+        lowBytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(mostReadings);
+        lowByteCapacity_ = mostReadings;
+    }
+    // Plain lines are never looked at one by one, so they may only be taken
+    // fast when no reading overflows.
+    const bool fast = !table.overflowsAny();
+    const char* line = data() + linesBegin_;
+    const char* const end = data() + linesEnd_;
+    std::size_t nextMark = marksEvery;
+    const auto markIfDue = [&] {
+        if (readings_ == nextMark) {
+            marks_.push_back({readings_, offsetOf(line)});
+            nextMark += marksEvery;
+        }
+    };
+    const auto finish = [&](ChunkEnd how, const char* resumeAt) {
+        if (readings_ != (marks_.empty() ? 0 : marks_.back().readings))
+            marks_.push_back({readings_, offsetOf(line)});
+        end_ = how;
+        endOffset_ = offsetOf(resumeAt);
+    };
+    while (line < end) {
+        if (fast) {
+            // The scan may write as far as its capacity, past what it reads.
+            const std::size_t capacity = std::min(nextMark, lowByteCapacity_) - readings_;
+            const PlainScan scan = scanPlainReadings(line, end, lowBytes_.get() + readings_, capacity);
+            readings_ += scan.readings;
+            line = scan.stop;
+            if (readings_ == nextMark) {
+                markIfDue();
+                continue;
+            }
+            if (line == end)
+                break;
+        }
+        // A line that is not plain, read and converted by the full rules.
+        if (*line == SampleFile::ctrlZ) {
+            finish(ChunkEnd::dataEnded, line);
+            return;
+        }
+        const char* const lf = findLineFeed(line, end);
+        const char* const next = lf ? lf + 1 : end;
+        std::string_view text(line, static_cast<std::size_t>((lf ? lf : end) - line));
+        if (text.find(SampleFile::carriageReturn) != std::string_view::npos) {
+            crFreeLine_.clear();
+            SampleFile::appendLineText(crFreeLine_, text);
+            text = crFreeLine_;
+        }
+        std::int32_t reading;
+        try {
+            reading = toReading(text);
+        } catch (const Failure&) {
+            failure_ = std::current_exception();
+            stopLine_.assign(text);
+            stoppedAtLine_ = true;
+            finish(ChunkEnd::failed, next);
+            return;
+        }
+        if (table.overflows(reading)) {
+            stopLine_.assign(text);
+            stoppedAtLine_ = true;
+            finish(ChunkEnd::overflows, next);
+            return;
+        }
+        lowBytes_[readings_++] = static_cast<std::uint8_t>(ConversionTable::lowByte(reading));
+        line = next;
+        markIfDue();
+    }
+    finish(dataEndsAtLinesEnd_ ? ChunkEnd::dataEnded : ChunkEnd::more, end);
+}
+
+std::size_t ConvertedChunk::readInto(const SampleFile& file, std::size_t at, std::size_t size) {
+    return file.readAt(from_ + at, data() + at, size);
+}
+
+void ConvertedChunk::reserveBytes(std::size_t size, std::size_t kept) {
+    const std::size_t needed = paddingBefore + size + scanPaddingAfter;
+    if (byteCapacity_ >= needed)
+        return;
+    auto bytes = std::make_unique_for_overwrite<char[]>(needed);
+    // The scan reads before a line: here it must find no digit.
+    std::memset(bytes.get(), SampleFile::lineFeed, paddingBefore);
+    if (kept != 0)
+        std::memcpy(bytes.get() + paddingBefore, data(), kept);
+    bytes_ = std::move(bytes);
+    byteCapacity_ = needed;
+}
+
+void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
+    const char* lineEnd = data() + (offset - from_);
+    if (lineEnd[-1] == SampleFile::lineFeed)
+        --lineEnd;
+    const char* lineStart = data() + linesBegin_;
+    const std::string_view before(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
+    if (const std::size_t lf = before.rfind(SampleFile::lineFeed); lf != std::string_view::npos)
+        lineStart += lf + 1;
+    text.clear();
+    SampleFile::appendLineText(text,
+                               std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+}
+
+}  // namespace measurement

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace measurement {
+
+class ConversionTable;
+class SampleFile;
+
+// How the conversion of a chunk ended.
+enum class ChunkEnd {
+    more,       // every line that starts in the chunk was converted
+    dataEnded,  // the data ends in the chunk: the end of the file, or Ctrl-Z at a line start
+    failed,     // a line failed the integer rule, or the file could not be read, or memory ran out
+    overflows,  // a line's reading overflows its conversion, so it must go the formula's way
+};
+
+// After `readings` readings of a chunk, the file offset just after their lines.
+struct ReadingsMark {
+    std::size_t readings;
+    std::uint64_t offset;
+};
+
+// The readings of one chunk of a sample file: the lines that start in a range
+// of its bytes, converted on their own, so that chunks can be converted at once
+// on several threads and joined in file order. Every line is read as
+// SampleFile::readLine reads it and converted as toInteger does; plain lines
+// take the fast path (reading_scanner.h).
+class ConvertedChunk {
+public:
+    // Converts the lines that start in the file's bytes [first, first +
+    // chunkBytes), stopping at the first line that ends the data, fails or
+    // overflows (see ChunkEnd); `first` starts a line when firstStartsLine, and
+    // chunkBytes is not 0. The last line is read on past the range to its end.
+    // Marks every `marksEvery` readings and after the last one. Throws nothing:
+    // a failure is kept, with the readings before it (none when the file could
+    // not be read or memory ran out). Reuses the storage of earlier chunks.
+    void convert(const SampleFile& file, const ConversionTable& table, std::uint64_t first,
+                 std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept;
+
+    // Each reading's low byte, in file order.
+    std::span<const std::uint8_t> lowBytes() const { return {lowBytes_.get(), readings_}; }
+    std::span<const ReadingsMark> marks() const { return marks_; }
+    ChunkEnd end() const { return end_; }
+
+    // Where reading goes on after this chunk: after the last line converted,
+    // or the failing or overflowing line, or where the data ends. Unknown (0)
+    // when the failure is not a line's.
+    std::uint64_t endOffset() const { return endOffset_; }
+    // The failure, with ChunkEnd::failed.
+    std::exception_ptr failure() const { return failure_; }
+    // Whether the chunk stopped at a line (failed or overflows), and its text.
+    bool stoppedAtLine() const { return stoppedAtLine_; }
+    const std::string& stopLine() const { return stopLine_; }
+
+    // The text of the line that ends just before `offset`, one of the marks',
+    // into text.
+    void lineBefore(std::uint64_t offset, std::string& text) const;
+
+private:
+    void read(const SampleFile& file, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
+    void convertLines(const ConversionTable& table, std::size_t marksEvery);
+    // Reads up to size bytes of the file to data()[at]; returns how many.
+    std::size_t readInto(const SampleFile& file, std::size_t at, std::size_t size);
+    // Room for size bytes of data, keeping the first `kept`.
+    void reserveBytes(std::size_t size, std::size_t kept);
+    char* data() const { return bytes_.get() + paddingBefore; }
+    std::uint64_t offsetOf(const char* at) const { return from_ + static_cast<std::uint64_t>(at - data()); }
+
+    static constexpr std::size_t paddingBefore = 8;
+
+    std::unique_ptr<char[]> bytes_;  // paddingBefore, the data, padding after
+    std::size_t byteCapacity_ = 0;
+    std::unique_ptr<std::uint8_t[]> lowBytes_;
+    std::size_t lowByteCapacity_ = 0;
+    std::vector<ReadingsMark> marks_;
+
+    std::uint64_t from_ = 0;      // the file offset of data()[0]
+    std::size_t linesBegin_ = 0;  // in data(): the chunk's first line
+    std::size_t linesEnd_ = 0;    // in data(): after its last line
+    bool dataEndsAtLinesEnd_ = false;
+    std::size_t readings_ = 0;
+    ChunkEnd end_ = ChunkEnd::more;
+    std::uint64_t endOffset_ = 0;
+    std::exception_ptr failure_;
+    bool stoppedAtLine_ = false;
+    std::string stopLine_;
+    std::string crFreeLine_;  // a line's text without its CRs
+};
+
+}  // namespace measurement

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "measurement/chunk_pipeline.h"
+#include "measurement/main_view.h"
+#include "measurement/measurement_state.h"
+
+namespace measurement {
+
+// Plot the line: converts LineText to a reading, adds 1 to SampleX and appends
+// the reading's voltage to Series1 and its degrees to Series2. The text is
+// converted first, so a bad line leaves SampleX and both curves alone.
+// Throws Failure for a bad line and "Floating point overflow" as voltage()
+// and degrees() do.
+void plotLine(MeasurementState& state, MainView& view);
+
+// Plot the rest: while DataFile is not at its end, reads a line into LineText
+// and plots it, with the same points, SampleX, LineText, failure and position
+// in the file as that loop; but in bulk, `plan` deciding how the lines are
+// converted. Points reach the view in file order, in runs of consecutive X;
+// the view is asked between runs whether to go on, and when it says no, the
+// file stays at the first line not plotted. However plotting ends, the points
+// before stay.
+void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan);
+
+}  // namespace measurement

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Plotting a whole file in chunks, on worker threads, against reading it line
+// by line as playback does: the same points, failure, SampleX, LineText and
+// place in the file, wherever chunk edges fall.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "failing_reads.h"
+#include "failure_message.h"
+#include "measurement/operations.h"
+#include "measurement/plotting.h"
+#include "recording_view.h"
+#include "temp_folder.h"
+
+using namespace measurement;
+using Points = std::vector<RecordingView::Point>;
+
+namespace {
+
+// What plotting leaves behind, and the lines the file still gives.
+struct Outcome {
+    Points voltages;
+    Points degrees;
+    std::optional<std::string> failure;
+    double sampleX;
+    std::string lineText;
+    std::uint64_t bytesRead;
+    std::vector<std::string> linesLeft;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+// Enough to tell outcomes apart without printing every point.
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << outcome.voltages.size() << " voltages, " << outcome.degrees.size() << " degrees, failure '"
+         << outcome.failure.value_or("none").substr(0, 60) << "', SampleX " << outcome.sampleX
+         << ", LineText '" << outcome.lineText.substr(0, 60) << "', " << outcome.bytesRead << " bytes read, "
+         << outcome.linesLeft.size() << " lines left";
+}
+
+// Readings plotted before the view says stop, as RecordingView counts them.
+constexpr std::size_t never = SIZE_MAX;
+
+class PlotRest : public testing::Test {
+protected:
+    // The file's header read, as by a Load without "don't simulate" (whose
+    // axis may refuse an absurd header's limits).
+    void open(MeasurementState& state, RecordingView& view, const std::string& file) {
+        FormCreate(state, view);
+        view.dialogAnswer = file;
+        failureMessage([&] { Button1Click(state, view); });
+        ASSERT_TRUE(state.FileOpen);
+    }
+
+    Outcome outcome(MeasurementState& state, const RecordingView& view, std::optional<std::string> failure) {
+        Outcome result{view.voltages(),
+                       view.degrees(),
+                       std::move(failure),
+                       state.SampleX,
+                       state.LineText,
+                       state.DataFile.bytesRead(),
+                       {}};
+        for (int i = 0; i < 3 && !state.DataFile.atEnd(); ++i)
+            result.linesLeft.push_back(state.DataFile.readLine());
+        return result;
+    }
+
+    // Reads and plots line by line, at most `lines` of them.
+    Outcome lineByLine(const std::string& file, std::size_t lines) {
+        MeasurementState state;
+        RecordingView view;
+        open(state, view, file);
+        const auto failure = failureMessage([&] {
+            for (std::size_t line = 0; line < lines && !state.DataFile.atEnd(); ++line) {
+                state.DataFile.readLine(state.LineText);
+                plotLine(state, view);
+            }
+        });
+        return outcome(state, view, failure);
+    }
+
+    Outcome inChunks(const std::string& file, ChunkPlan plan, std::size_t stopAfter = never) {
+        MeasurementState state;
+        RecordingView view;
+        open(state, view, file);
+        view.stopPlottingAfter = stopAfter;
+        const auto failure = failureMessage([&] { plotRest(state, view, plan); });
+        return outcome(state, view, failure);
+    }
+
+    // Expects chunks to give what line by line gives, for every plan.
+    void expectSameAsLineByLine(const std::string& file, const std::vector<ChunkPlan>& plans) {
+        const Outcome expected = lineByLine(file, never);
+        for (const ChunkPlan& plan : plans) {
+            SCOPED_TRACE("chunks of " + std::to_string(plan.chunkBytes) + " bytes, " +
+                         std::to_string(plan.workers) + " workers");
+            EXPECT_EQ(inChunks(file, plan), expected);
+        }
+    }
+
+    TempFolder folder;
+};
+
+// A RecordingView that does something more each time it is asked whether to
+// go on, while the workers are converting chunks ahead.
+class MeddlingView : public RecordingView {
+public:
+    std::function<void()> meddle;
+    bool keepPlotting(const PlotProgress& progress) override {
+        meddle();
+        return RecordingView::keepPlotting(progress);
+    }
+};
+
+std::string readingsFile(std::size_t lines) {
+    std::string text = "0\n5\n";
+    for (std::size_t i = 0; i < lines; ++i)
+        text += std::to_string(i * 37 % 1000) + "\n";
+    return text;
+}
+
+// A file of readings with, now and then, lines that are not plain: the full
+// rules' forms, bad text, CR, Ctrl-Z, NUL and long lines.
+std::string randomFile(std::mt19937& random, const std::string& header, std::size_t lines, int oddOneIn) {
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::string odd[] = {
+        "1234",
+        "004294",
+        "  12",
+        "+7",
+        "-300",
+        "$FF",
+        "x1a",
+        "0X7f",
+        "2147483647",
+        "",
+        "12 ",
+        "1a",
+        "\t9",
+        "1\r2",
+        "99999999999",
+        "\x1a",
+        "4\x1a",
+        "+",
+        std::string("1\0"
+                    "2",
+                    3),
+        "\r",
+        "-",
+        "0x",
+        "$",
+        "1e3",
+        "7\r\r",
+    };
+    std::string text = header;
+    for (std::size_t line = 0; line < lines; ++line) {
+        if (pick(oddOneIn) == 0) {
+            if (pick(8) == 0)
+                text += std::string(static_cast<std::size_t>(200 + pick(3000)), "0123456789x"[pick(11)]);
+            else
+                text += odd[pick(static_cast<int>(std::size(odd)))];
+        } else {
+            const int digits = 1 + pick(3);
+            text += std::to_string(pick(digits == 1 ? 10 : digits == 2 ? 100 : 1000));
+        }
+        text += pick(4) == 0 ? "\r\n" : "\n";
+    }
+    if (pick(3) == 0)
+        text.pop_back();  // no final LF, or a lone CR at the end
+    return text;
+}
+
+std::vector<ChunkPlan> smallPlans(std::mt19937& random) {
+    std::vector<ChunkPlan> plans = {{1, 0}, {2, 1}, {3, 2}, {5, 3}};
+    for (int i = 0; i < 4; ++i)
+        plans.push_back({1 + random() % 300, random() % 4});
+    return plans;
+}
+
+}  // namespace
+
+TEST_F(PlotRest, ChunksGiveWhatLineByLineGives) {
+    std::mt19937 random(20240611);
+    // The second header overflows the degrees of readings above 2, and the
+    // third the voltage of readings above 248: those go the formula's way.
+    const std::string headers[] = {"0\n5\n", "0\n5\n", "0\n1.7e308\n", "1.7e308\n1e307\n"};
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string& header = headers[round % std::size(headers)];
+        const std::string file =
+            folder.write("random.txt", randomFile(random, header, 50 + random() % 1500, 2 + round % 400));
+        expectSameAsLineByLine(file, smallPlans(random));
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(PlotRest, ChunksOfAPlainFileMeetEveryEdge) {
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 3000; ++i)
+        text += std::to_string(i * 7 % 1000) + (i % 3 == 0 ? "\r\n" : "\n");
+    const std::string file = folder.write("plain.txt", text);
+    std::vector<ChunkPlan> plans;
+    for (std::size_t bytes = 1; bytes <= 40; ++bytes)
+        plans.push_back({bytes, bytes % 4});
+    plans.push_back(chunkPlanFor(text.size()));
+    expectSameAsLineByLine(file, plans);
+}
+
+// Stopped by the view: what was plotted stays, and the file goes on with the
+// first line not plotted, as if read line by line to there.
+TEST_F(PlotRest, StoppedChunksLeaveTheFileAfterThePointsPlotted) {
+    std::mt19937 random(7);
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 100'000; ++i)
+        text += std::to_string(random() % 1000) + (i % 5 == 0 ? "\r\n" : "\n");
+    const std::string file = folder.write("long.txt", text);
+    for (const ChunkPlan plan : {ChunkPlan{4096, 0}, ChunkPlan{1000, 2}, chunkPlanFor(text.size())}) {
+        for (const std::size_t stopAfter : {std::size_t{1}, std::size_t{20'000}, std::size_t{70'000}}) {
+            const Outcome stopped = inChunks(file, plan, stopAfter);
+            ASSERT_FALSE(stopped.failure);
+            ASSERT_GE(stopped.voltages.size(), stopAfter);
+            ASSERT_LT(stopped.voltages.size(), 100'000u);
+            EXPECT_EQ(stopped, lineByLine(file, stopped.voltages.size()));
+        }
+    }
+}
+
+// A read that fails stops plotting there: the points before stay, and the
+// file goes on with the first line not plotted.
+TEST_F(PlotRest, ReadFailureKeepsThePointsBeforeAndTheFileAtTheFirstLineNotPlotted) {
+    const std::string file = folder.write("long.txt", readingsFile(200'000));
+    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{3000, 3}}) {
+        MeasurementState state;
+        MeddlingView view;
+        open(state, view, file);
+        int asked = 0;
+        view.meddle = [&] {
+            if (++asked == 3)
+                failNextRead(EIO);
+        };
+        const auto failure = failureMessage([&] { plotRest(state, view, plan); });
+        failNextRead(0);
+        EXPECT_EQ(failure, "I/O error 5");
+        const Outcome got = outcome(state, view, std::nullopt);
+        EXPECT_GT(got.voltages.size(), 0u);
+        EXPECT_LT(got.voltages.size(), 200'000u);
+        EXPECT_EQ(got, lineByLine(file, got.voltages.size()));
+    }
+}
+
+// Another program cuts the file short during the Load: reading ends where the
+// file now ends (a line cut in two gives its first part), and nothing fails.
+TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
+    constexpr std::size_t lines = 300'000;
+    const std::string text = readingsFile(lines);
+    const std::uint64_t cutAt = text.size() / 2 + 1;  // inside a line
+    const std::size_t wholeLinesBefore = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cutAt), '\n') - 2);
+    const Outcome uncut = lineByLine(folder.write("uncut.txt", text), never);
+    // Chunks small enough that the workers are still reading when the file is cut.
+    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{50'000, 3}}) {
+        const std::string file = folder.write("cut.txt", text);
+        MeasurementState state;
+        MeddlingView view;
+        open(state, view, file);
+        view.meddle = [&] {
+            if (std::filesystem::file_size(file) > cutAt)
+                std::filesystem::resize_file(file, cutAt);
+        };
+        EXPECT_EQ(failureMessage([&] { plotRest(state, view, plan); }), std::nullopt);
+        const Points& got = view.voltages();
+        ASSERT_GE(got.size(), wholeLinesBefore);
+        ASSERT_LT(got.size(), lines);
+        // The last point may be a line's first part.
+        EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
+        EXPECT_EQ(view.degrees().size(), got.size());
+        EXPECT_TRUE(state.DataFile.atEnd());
+    }
+}
