@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,11 +65,14 @@ void mouseMove(QWidget& widget, QPoint position) {
 }
 
 // A tooltip hides a moment after it is told to.
-void waitForNoTooltip() { ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })); }
+void waitForNoTooltip() {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
 
 QString shownTooltip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
 
-const QString sampleOne = QStringLiteral("sample 1\n2.51 V (2.5098039215686274)\n-22.02° (-22.01960784313726)");
+const QString sampleOne =
+    QStringLiteral("sample 1\n2.51 V (2.5098039215686274)\n-22.02° (-22.01960784313726)");
 
 TEST(ChartReadout, TooltipShowsTheNearestSampleOnBothChartsAndNothingOffThePoints) {
     struct Case {
@@ -168,7 +173,8 @@ TEST(ChartReadout, MarksThePointWithALineAndADotAndGoesWhenTheMouseLeaves) {
     mouseMove(chart, point + QPoint(30, 0));
     EXPECT_EQ(lineColumns(), std::vector<int>{}) << "dragging";
     EXPECT_FALSE(QToolTip::isVisible()) << "dragging";
-    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, chart.mapTo(&charts.window, point + QPoint(30, 0)));
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier,
+                        chart.mapTo(&charts.window, point + QPoint(30, 0)));
 }
 
 TEST(ChartReadout, NothingWithoutPoints) {
