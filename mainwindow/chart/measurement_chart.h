@@ -14,7 +14,9 @@
 
 #include <qcustomplot.h>
 
+#include "mainwindow/chart/chart_keys.h"
 #include "mainwindow/chart/chart_mouse.h"
+#include "mainwindow/chart/chart_readout.h"
 #include "mainwindow/chart/chart_scales.h"
 #include "mainwindow/chart/number_format.h"
 #include "mainwindow/chart/point_store.h"
@@ -30,9 +32,11 @@ class LineSeries;
 // a legend at the right showing each series' last value. The legend keeps
 // room for any value as large as the value axis' limits or the last values
 // shown since they were set, so that the plot area stays put while the
-// values change. The mouse zooms,
-// restores and pans (see ChartMouse). Changes only mark the chart for
-// redrawing; it redraws at most every 16 ms, and only while visible.
+// values change. The mouse zooms, restores and pans (see ChartMouse), and so
+// do the keys once a click has focused the chart (see ChartKeys); the chart
+// takes no focus from the Tab key. Hovering shows a readout of the points
+// (see ChartReadout). Changes only mark the chart for redrawing; it redraws
+// at most every 16 ms, and only while visible.
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -80,12 +84,31 @@ public:
     // Draws the pending changes now rather than at the next redraw.
     void redrawNow();
 
+    // The readout shown while the mouse hovers over the plot area, with its
+    // lines in this order; none until set.
+    void setReadout(std::vector<ReadoutLine> lines);
+    // The readout's tooltip for the mouse at `position` (in the chart's
+    // pixels); empty where it shows nothing.
+    QString readoutText(QPoint position) const;
+
+    // Back to the scales of before the first zoom or pan, as the restore
+    // gesture; nothing unless zoomed or panned.
+    void restoreScales();
+    // The bottom axis' limits as shown: from the smallest to the largest X of
+    // the points, or where a zoom or pan left them.
+    Limits visibleXRange() const { return scales_.bottom(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layOut(const QString& title);
@@ -110,6 +133,8 @@ private:
     QTimer redrawTimer_;
     bool redrawPending_ = true;
     ChartMouse mouse_;
+    ChartKeys keys_;
+    ChartReadout readout_;
 };
 
 }  // namespace chart
