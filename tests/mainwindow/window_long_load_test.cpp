@@ -48,8 +48,9 @@ TEST_F(WindowLongLoad, ChartOnShowDrawsThePointsPlottedSoFar) {
     // Load goes on after the points there were.
     constexpr std::size_t before = 2;
     EXPECT_EQ(pointCount("Chart1"), int(before + readings));
-    const bool drawnPartly = std::any_of(drawn.begin(), drawn.end(),
-                                         [](std::size_t points) { return points > before && points < before + readings; });
+    const bool drawnPartly = std::any_of(drawn.begin(), drawn.end(), [](std::size_t points) {
+        return points > before && points < before + readings;
+    });
     EXPECT_TRUE(drawnPartly) << drawn.size() << " redraws";
 }
 
