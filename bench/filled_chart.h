@@ -5,7 +5,7 @@
 
 namespace chart {
 class MeasurementChart;
-}
+}  // namespace chart
 
 // Appends `count` points to `series` of `chart` as a Load appends a file: a
 // slow wave with noise, as a device records it, in the window's batches of
