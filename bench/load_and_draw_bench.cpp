@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,16 +33,24 @@ T* find(QWidget& window, const char* name) {
 constexpr std::size_t keptFrom = 1'000'000'000;
 constexpr std::uintmax_t GB = 1'000'000'000;
 
+// The sample file of `readings` readings; nothing, the benchmark skipped, when
+// it is too large for the disk.
+std::optional<std::string> sampleFileFor(benchmark::State& state, std::size_t readings) {
+    if (readings < keptFrom)
+        return sampleFileWith(readings);
+    const std::optional<std::string> kept = keptSampleFileWith(readings, 8 * GB);
+    if (!kept)
+        state.SkipWithError("skipped: writing its sample file needs 8 GB free in the build folder");
+    return kept;
+}
+
 void BM_LoadAndDraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const auto readings = static_cast<std::size_t>(state.range(0));
-    const std::optional<std::string> kept =
-        readings >= keptFrom ? keptSampleFileWith(readings, 8 * GB) : std::nullopt;
-    if (readings >= keptFrom && !kept) {
-        state.SkipWithError("skipped: writing its sample file needs 8 GB free in the build folder");
+    const std::optional<std::string> file = sampleFileFor(state, readings);
+    if (!file)
         return;
-    }
-    const std::string path = kept ? *kept : sampleFileWith(readings);
+    const std::string& path = *file;
     std::int64_t peakGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,6 +84,57 @@ BENCHMARK(BM_LoadAndDraw)
     ->Arg(1'000'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();  // the Load converts on worker threads
+
+// The window whose Load stops, as if cancelled, once the chart has shown the
+// first of its points.
+class FirstPaintForm : public AnsweredForm {
+public:
+    bool painted = false;
+    bool keepPlotting(const PlotProgress& progress) override {
+        return !painted && AnsweredForm::keepPlotting(progress);
+    }
+};
+
+// The first picture of a long Load: from "Load" pressed with the voltages on
+// show (a file loaded before) to Chart1's first redraw that holds readings of
+// the new file.
+void BM_FirstPaint(benchmark::State& state) {
+    ensureOffscreenApplication();
+    const std::optional<std::string> file = sampleFileFor(state, static_cast<std::size_t>(state.range(0)));
+    if (!file)
+        return;
+    for (auto _ : state) {
+        FirstPaintForm form;
+        form.answer = sampleFileWith(1'000);
+        form.show();
+        find<QCheckBox>(form, "CheckBox1")->click();
+        find<QPushButton>(form, "Button1")->click();
+        find<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+        auto* chart1 = find<chart::MeasurementChart>(form, "Chart1");
+        chart1->redrawNow();
+        QCoreApplication::processEvents();
+
+        form.answer = *file;
+        QElapsedTimer sinceLoad;
+        double seconds = 0;
+        const std::size_t before = chart1->points(0).size();
+        QObject::connect(chart1, &QCustomPlot::afterReplot, [&] {
+            const std::size_t points = chart1->points(0).size();
+            if (!form.painted && points > 0 && points != before) {
+                seconds = double(sinceLoad.nsecsElapsed()) / 1e9;
+                form.painted = true;
+            }
+        });
+        sinceLoad.start();
+        find<QPushButton>(form, "Button1")->click();
+        if (!form.painted) {
+            state.SkipWithError("the chart was not redrawn during the Load");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FirstPaint)->Arg(1'000'000'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Playback at the 1 ms tick on charts that already hold 10^6 points, redraws
 // included, measured over one second of the real timer per iteration.

@@ -5,17 +5,14 @@
 // 1% of the X range (/1).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include <malloc.h>
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "filled_chart.h"
 #include "mainwindow/chart/measurement_chart.h"
-#include "measurement/conversion_table.h"
 #include "offscreen_application.h"
 
 namespace {
@@ -25,25 +22,6 @@ namespace {
 double allocatedBytes() {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd);
-}
-
-// A slow wave with noise, as a device records it, appended as a load appends
-// a file: low bytes in the window's batches, with the header's voltages.
-void fill(chart::MeasurementChart& chart, int series, std::int64_t count) {
-    const measurement::ConversionTable header(5.0, 0.0);
-    constexpr std::int64_t batch = 1 << 14;
-    std::vector<std::uint8_t> lowBytes;
-    lowBytes.reserve(batch);
-    std::uint32_t noise = 1;
-    for (std::int64_t first = 0; first < count; first += batch) {
-        lowBytes.clear();
-        for (std::int64_t i = first; i < std::min(count, first + batch); ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            lowBytes.push_back(std::uint8_t(128 + 76 * std::sin(double(i) * 12.0 / double(count)) +
-                                            30 * (double(noise >> 8) / double(1 << 24) - 0.5)));
-        }
-        chart.appendTabulatedPoints(series, double(first), header.volts(), lowBytes);
-    }
 }
 
 void drag(chart::MeasurementChart& chart, QPointF from, QPointF to) {
@@ -73,7 +51,7 @@ void BM_Redraw(benchmark::State& state) {
     const int series1 = chart.addSeries("Series1", Qt::red);
     chart.addSeries("Series3", Qt::blue);
     chart.resize(521, 250);
-    fill(chart, series1, count);
+    fillWithWave(chart, series1, count);
     state.counters["bytes_per_point"] = (allocatedBytes() - before) / double(count);
     chart.show();
     chart.redrawNow();

@@ -6,12 +6,17 @@
 #include <cstdint>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
 
 namespace {
 
-// Loads shorter than this show nothing.
+// Loads shorter than this show no dialog.
 constexpr qint64 quietMilliseconds = 300;
+// How often a Load lets the window paint, and so the charts redraw what is
+// plotted so far: often enough to be seen growing, seldom enough to cost
+// the Load little.
+constexpr qint64 paintIntervalMilliseconds = 100;
 
 }  // namespace
 
@@ -20,9 +25,20 @@ LoadProgress::~LoadProgress() { delete dialog_; }
 void LoadProgress::start() { sinceStart_.start(); }
 
 bool LoadProgress::keepGoing(const measurement::MainView::PlotProgress& progress) {
+    // A file chosen other than through the dialog counts from its first readings.
+    if (!sinceStart_.isValid())
+        sinceStart_.start();
+    const qint64 now = sinceStart_.elapsed();
     if (!dialog_) {
-        if (!sinceStart_.isValid() || sinceStart_.elapsed() < quietMilliseconds)
+        if (now < quietMilliseconds) {
+            // Paints and the charts' redraws only: without the dialog the
+            // window would take clicks in the middle of the Load.
+            if (now >= paintedAt_ + paintIntervalMilliseconds) {
+                paintedAt_ = now;
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
             return true;
+        }
         dialog_ = new QProgressDialog(window_);
         dialog_->setObjectName(QStringLiteral("LoadProgress"));
         dialog_->setWindowModality(Qt::WindowModal);
@@ -31,6 +47,7 @@ bool LoadProgress::keepGoing(const measurement::MainView::PlotProgress& progress
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
         dialog_->show();
+        paintedAt_ = now - paintIntervalMilliseconds;
     }
     // A file whose size the system does not tell (as in /proc) shows a busy bar.
     if (progress.fileBytes > 0) {
@@ -44,6 +61,9 @@ bool LoadProgress::keepGoing(const measurement::MainView::PlotProgress& progress
     // nothing: the keyboard goes back to the dialog.
     if (window_->isActiveWindow())
         dialog_->activateWindow();
-    QCoreApplication::processEvents();
+    if (now >= paintedAt_ + paintIntervalMilliseconds) {
+        paintedAt_ = now;
+        QCoreApplication::processEvents();
+    }
     return !dialog_->wasCanceled();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -102,6 +103,11 @@ void TForm1::buildDesign() {
     const DesignedChart chart2 = createChart2(TabSheet3_);
     Chart2_ = chart2.chart;
     Series2_ = chart2.series;
+    // Either chart's readout gives a sample's voltage and its degrees.
+    const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
+                                                  {Chart2_, Series2_, QStringLiteral("°")}};
+    Chart1_->setReadout(readout);
+    Chart2_->setReadout(readout);
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));

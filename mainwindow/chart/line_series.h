@@ -39,6 +39,8 @@ public:
 
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);
+    // Where the series draws a point at (x, y), in the chart's pixels.
+    QPointF pixelOf(double x, double y) const { return {keyPixel(x), valuePixel(y)}; }
 
     // -1: the series is never hit.
     double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;

@@ -72,7 +72,8 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
       valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
       legendMagnitude_(std::max(std::abs(valueMinimum), std::abs(valueMaximum))),
       mouse_(this, scales_),
-      keys_(scales_) {
+      keys_(scales_),
+      readout_(*this, series_, scales_, separators_) {
     // The plot area is see-through: it shows the panel's colour.
     setBackground(palette().window());
     setAutoAddPlottableToLegend(false);
@@ -80,6 +81,7 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
     setAccessibleName(title);
     styleAxes();
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);  // for the readout
 
     redrawTimer_.setSingleShot(true);
     redrawTimer_.setInterval(redrawIntervalMs);
@@ -275,6 +277,7 @@ void MeasurementChart::redrawNow() {
         if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
             break;
     }
+    readout_.refresh();
 }
 
 void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
@@ -293,11 +296,19 @@ void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
         scheduleRedraw();
 }
 
+void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
+    readout_.setLines(std::move(lines));
+    readout_.refresh();
+}
+
+QString MeasurementChart::readoutText(QPoint position) const { return readout_.textAt(position); }
+
 void MeasurementChart::restoreScales() {
     if (!scales_.zoomedOrPanned())
         return;
     scales_.restore();
     applyScales();
+    readout_.refresh();
 }
 
 void MeasurementChart::showEvent(QShowEvent* event) {
@@ -306,14 +317,33 @@ void MeasurementChart::showEvent(QShowEvent* event) {
         redrawNow();
 }
 
+void MeasurementChart::hideEvent(QHideEvent* event) {
+    QCustomPlot::hideEvent(event);
+    readout_.follow(std::nullopt);
+}
+
 void MeasurementChart::resizeEvent(QResizeEvent* event) {
     QCustomPlot::resizeEvent(event);
     scheduleRedraw();
 }
 
-void MeasurementChart::mousePressEvent(QMouseEvent* event) { mouse_.press(*event, axisRect()->rect()); }
+void MeasurementChart::paintEvent(QPaintEvent* event) {
+    QCustomPlot::paintEvent(event);
+    // Over the drawn chart, so that following the mouse redraws nothing.
+    QPainter painter(this);
+    readout_.paint(painter);
+}
+
+void MeasurementChart::mousePressEvent(QMouseEvent* event) {
+    readout_.follow(std::nullopt);
+    mouse_.press(*event, axisRect()->rect());
+}
 
 void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton)
+        readout_.follow(std::nullopt);  // not while dragging
+    else
+        readout_.follow(event->position().toPoint());
     if (mouse_.move(*event))
         applyScales();
 }
@@ -321,16 +351,27 @@ void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
 void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
     if (mouse_.release(*event))
         applyScales();
+    if (event->buttons() == Qt::NoButton)
+        readout_.follow(event->position().toPoint());
+}
+
+void MeasurementChart::leaveEvent(QEvent* event) {
+    QCustomPlot::leaveEvent(event);
+    readout_.follow(std::nullopt);
 }
 
 void MeasurementChart::wheelEvent(QWheelEvent* event) {
-    if (mouse_.wheel(*event, axisRect()->rect()))
+    if (mouse_.wheel(*event, axisRect()->rect())) {
         applyScales();
+        readout_.refresh();
+    }
 }
 
 void MeasurementChart::keyPressEvent(QKeyEvent* event) {
-    if (keys_.press(*event))
+    if (keys_.press(*event)) {
         applyScales();
+        readout_.refresh();
+    }
 }
 
 }  // namespace chart

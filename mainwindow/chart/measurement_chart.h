@@ -16,6 +16,7 @@
 
 #include "mainwindow/chart/chart_keys.h"
 #include "mainwindow/chart/chart_mouse.h"
+#include "mainwindow/chart/chart_readout.h"
 #include "mainwindow/chart/chart_scales.h"
 #include "mainwindow/chart/number_format.h"
 #include "mainwindow/chart/point_store.h"
@@ -33,8 +34,9 @@ class LineSeries;
 // shown since they were set, so that the plot area stays put while the
 // values change. The mouse zooms, restores and pans (see ChartMouse), and so
 // do the keys once a click has focused the chart (see ChartKeys); the chart
-// takes no focus from the Tab key. Changes only mark the chart for
-// redrawing; it redraws at most every 16 ms, and only while visible.
+// takes no focus from the Tab key. Hovering shows a readout of the points
+// (see ChartReadout). Changes only mark the chart for redrawing; it redraws
+// at most every 16 ms, and only while visible.
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -86,6 +88,13 @@ public:
     // the screen is left as it is.
     void drawInto(QCPPainter& painter, QSize size);
 
+    // The readout shown while the mouse hovers over the plot area, with its
+    // lines in this order; none until set.
+    void setReadout(std::vector<ReadoutLine> lines);
+    // The readout's tooltip for the mouse at `position` (in the chart's
+    // pixels); empty where it shows nothing.
+    QString readoutText(QPoint position) const;
+
     // Back to the scales of before the first zoom or pan, as the restore
     // gesture; nothing unless zoomed or panned.
     void restoreScales();
@@ -95,10 +104,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -126,6 +138,7 @@ private:
     bool redrawPending_ = true;
     ChartMouse mouse_;
     ChartKeys keys_;
+    ChartReadout readout_;
 };
 
 }  // namespace chart

@@ -161,7 +161,7 @@ void PointStore::decodeAll() {
     if (!coded_)
         return;
     for (std::size_t chunk = 0; chunk < codes_.size(); ++chunk) {
-        ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+        ys_.push_back(makeLargeArray<double>(chunkSize));
         const std::size_t count = std::min(chunkSize, size_ - (chunk << chunkBits));
         for (std::size_t i = 0; i < count; ++i)
             ys_.back()[i] = codeValues_[codes_[chunk][i]];
@@ -176,7 +176,7 @@ void PointStore::keepX() {
     if (keepsX_)
         return;
     for (std::size_t chunk = 0; chunk < chunkCount(); ++chunk) {
-        xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+        xs_.push_back(makeLargeArray<double>(chunkSize));
         const std::size_t first = chunk << chunkBits;
         const std::size_t count = std::min(chunkSize, size_ - first);
         for (std::size_t i = 0; i < count; ++i)
@@ -189,11 +189,11 @@ void PointStore::grow(std::size_t count) {
     size_ += count;
     while (chunkCount() << chunkBits < size_) {
         if (coded_)
-            codes_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize));
+            codes_.push_back(makeLargeArray<std::uint8_t>(chunkSize));
         else
-            ys_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+            ys_.push_back(makeLargeArray<double>(chunkSize));
         if (keepsX_)
-            xs_.push_back(std::make_unique_for_overwrite<double[]>(chunkSize));
+            xs_.push_back(makeLargeArray<double>(chunkSize));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "mainwindow/chart/large_array.h"
 #include "mainwindow/chart/y_statistics.h"
 #include "measurement/low_bytes.h"
 
@@ -77,13 +78,13 @@ public:
     YStatistics yStatistics(std::size_t begin, std::size_t end) const;
 
 private:
-    static constexpr std::size_t chunkBits = 20;  // 1 MiB of codes, 8 MiB of doubles a chunk
+    static constexpr std::size_t chunkBits = 21;  // 2 MiB of codes (a huge page), 16 MiB of doubles a chunk
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
     static constexpr std::size_t chunkMask = chunkSize - 1;
     static constexpr std::size_t blockSize = 256;  // divides chunkSize: a block never spans two chunks
 
     template <class T>
-    using Chunk = std::unique_ptr<T[]>;
+    using Chunk = LargeArray<T>;
 
     // Whether points at firstX, firstX + 1, ... go on from the last point (or
     // into an empty store) while only Y is kept.

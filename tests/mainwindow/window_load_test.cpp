@@ -118,4 +118,23 @@ TEST_F(WindowLoad, HugeBadReadingIsReportedWithItsStartAndEnd) {
     EXPECT_TRUE(text.contains(QChar(0x2026)));
 }
 
+// Either chart's readout gives the sample's voltage and its degrees, in the
+// user's notation.
+TEST_F(WindowLoad, EitherChartsReadoutGivesBothValuesOfTheSampleUnderTheMouse) {
+    click("CheckBox1");
+    load(writeFile("device.txt", std::string("0\n5\n0\n255\n")));
+    ASSERT_TRUE(reports.empty());
+    ASSERT_EQ(pointCount("Chart1"), 2);
+    const double lastX = points("Chart1").x(1);
+    const QString expected = QStringLiteral("sample %1\n5 V (5)\n227\u00b0 (227)").arg(lastX);
+    for (const auto& [page, name] : {std::pair{1, "Chart1"}, std::pair{2, "Chart2"}}) {
+        clickTab(page);
+        auto* chart = child<chart::MeasurementChart>(name);
+        chart->redrawNow();
+        // Just inside the plot area, whose right edge is the last sample.
+        const QPoint last(qRound(chart->xAxis->coordToPixel(lastX)) - 2, chart->axisRect()->center().y());
+        EXPECT_EQ(chart->readoutText(last), expected) << name;
+    }
+}
+
 }  // namespace

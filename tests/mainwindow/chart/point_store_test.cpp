@@ -102,7 +102,7 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
     }
     volts[0] = -0.0;  // kept apart from 0.0, bit for bit
     shifted[7] = 0.0;
-    std::vector<std::uint8_t> file(1'100'000);  // crosses a chunk
+    std::vector<std::uint8_t> file(2'200'000);  // crosses a chunk
     for (std::size_t i = 0; i < file.size(); ++i)
         file[i] = std::uint8_t((i * 31) % 251);
     const std::vector<std::uint8_t> few{0, 7, 255, 3};
@@ -118,9 +118,9 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"a file in batches", {{0, &volts, &file}, {1'100'000, &volts, &few}}},
-        {"another header, same values", {{0, &volts, &file}, {1'100'000, &shifted, &few}}},
-        {"another header, new values", {{0, &volts, &few}, {4, &other, &file}, {1'100'004, &volts, &few}}},
+        {"a file in batches", {{0, &volts, &file}, {2'200'000, &volts, &few}}},
+        {"another header, same values", {{0, &volts, &file}, {2'200'000, &shifted, &few}}},
+        {"another header, new values", {{0, &volts, &few}, {4, &other, &file}, {2'200'004, &volts, &few}}},
         {"playback after a file",
          {{0, &volts, &few}, {4, nullptr, nullptr, 2.5}, {5, nullptr, nullptr, volts[3]}}},
         {"a file after a gap", {{5, nullptr, nullptr, 1}, {10, &volts, &few}}},
@@ -156,7 +156,7 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
 
 TEST(PointStore, InsertMovesPointsUpAcrossChunks) {
     // More points than one chunk holds.
-    const std::size_t count = 3'000'000;
+    const std::size_t count = 5'000'000;
     PointStore store;
     std::vector<double> ys(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -164,8 +164,8 @@ TEST(PointStore, InsertMovesPointsUpAcrossChunks) {
     store.appendRun(0, ys);
     store.append(1.5, -1);
     ASSERT_EQ(store.size(), count + 1);
-    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1} << 20,
-                          (std::size_t{1} << 20) + 1, count}) {
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1} << 21,
+                          (std::size_t{1} << 21) + 1, count}) {
         const std::size_t original = i <= 1 ? i : i - 1;
         EXPECT_EQ(store.x(i), double(original)) << i;
         EXPECT_EQ(store.y(i), double(original % 1000)) << i;
@@ -214,7 +214,7 @@ TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
     measurement::LowByteTable volts;
     for (std::size_t i = 0; i < volts.size(); ++i)
         volts[i] = double(i) * 5.0 / 255.0;
-    std::vector<std::uint8_t> lowBytes(1'100'000);  // crosses a chunk
+    std::vector<std::uint8_t> lowBytes(2'200'000);  // crosses a chunk
     for (std::size_t i = 0; i < lowBytes.size(); ++i)
         lowBytes[i] = std::uint8_t(i * 7);
     PointStore bytes;  // a file's run: a byte a point, X not kept
@@ -240,8 +240,8 @@ TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
         {"bytes, nearer the lower", bytes, 12.4, 2},
         {"bytes, halfway takes the higher", bytes, 12.5, 3},
         {"bytes, nearer the higher", bytes, 12.6, 3},
-        {"bytes, in the second chunk", bytes, 10 + 1'048'576.2, 1'048'576},
-        {"bytes, above the last", bytes, 2e6, 1'099'999},
+        {"bytes, in the second chunk", bytes, 10 + 2'097'152.2, 2'097'152},
+        {"bytes, above the last", bytes, 3e6, 2'199'999},
         {"doubles, on a point", doubles, 0, 5},
         {"doubles, between", doubles, 100.7, 106},
         {"gap, nearer the lower", gaps, 2.9, 1},

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filled_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "mainwindow/chart/measurement_chart.h"
+#include "measurement/conversion_table.h"
+
+void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count) {
+    const measurement::ConversionTable header(5.0, 0.0);
+    constexpr std::int64_t batch = 1 << 14;
+    std::vector<std::uint8_t> lowBytes;
+    lowBytes.reserve(batch);
+    std::uint32_t noise = 1;
+    for (std::int64_t first = 0; first < count; first += batch) {
+        lowBytes.clear();
+        for (std::int64_t i = first; i < std::min(count, first + batch); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            lowBytes.push_back(std::uint8_t(128 + 76 * std::sin(double(i) * 12.0 / double(count)) +
+                                            30 * (double(noise >> 8) / double(1 << 24) - 0.5)));
+        }
+        chart.appendTabulatedPoints(series, double(first), header.volts(), lowBytes);
+    }
+}

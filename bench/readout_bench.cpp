@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The readout's answer for one position of the mouse over Chart1 holding n
+// points, as hovering asks for it at every move: the nearest sample, its
+// values on both series and the tooltip's text.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "filled_chart.h"
+#include "mainwindow/chart/measurement_chart.h"
+#include "offscreen_application.h"
+
+namespace {
+
+void BM_Readout(benchmark::State& state) {
+    ensureOffscreenApplication();
+    chart::MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+    const int series1 = chart.addSeries("Series1", Qt::red);
+    chart.addSeries("Series3", Qt::blue);
+    chart.setReadout({{&chart, series1, " V"}});
+    chart.resize(521, 250);
+    fillWithWave(chart, series1, state.range(0));
+    chart.show();
+    chart.redrawNow();
+    const QRect area = chart.axisRect()->rect();
+    int column = 0;
+    for (auto _ : state) {
+        // Across the plot area, so that every lookup lands somewhere else.
+        column = (column + 37) % area.width();
+        benchmark::DoNotOptimize(chart.readoutText({area.left() + column, area.center().y()}));
+    }
+}
+BENCHMARK(BM_Readout)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
