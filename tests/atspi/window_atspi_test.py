@@ -163,6 +163,9 @@ def main():
     program, folder = sys.argv[1], os.path.abspath(sys.argv[2])
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # The accessibility bus up before the program looks for it: on the display
+    # it is announced only once it has started.
+    pyatspi.Registry.getDesktop(0)
     window = subprocess.Popen([program], cwd=folder, env=environment)
     try:
         drive(folder)
