@@ -45,6 +45,7 @@ public:
         benchmark::ClobberMemory();
     }
     void clearPoints(Series) override {}
+    void clearPointsFrom(Series, double) override {}
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}
 

@@ -49,6 +49,7 @@ public:
         to.push_back(std::bit_cast<std::uint64_t>(y));
     }
     void clearPoints(Series) override {}
+    void clearPointsFrom(Series, double) override {}
     bool keepPlotting(const PlotProgress&) override { return ++asked < stopAt; }
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}

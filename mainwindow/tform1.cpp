@@ -3,6 +3,7 @@
 #include "mainwindow/tform1.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -190,6 +191,8 @@ void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::s
         operation(state_, *this);
     } catch (const measurement::Failure& ours) {
         (reports_.*report)(ours.message());  // what() would end at a NUL in a quoted line
+    } catch (const std::bad_alloc&) {
+        (reports_.*report)(measurement::outOfMemoryMessage);
     } catch (const std::exception& other) {
         (reports_.*report)(other.what());
     }
@@ -307,6 +310,11 @@ bool TForm1::keepPlotting(const PlotProgress& progress) {
 void TForm1::clearPoints(Series series) {
     const auto [chart, index] = chartOf(series);
     chart->clearPoints(index);
+}
+
+void TForm1::clearPointsFrom(Series series, double x) {
+    const auto [chart, index] = chartOf(series);
+    chart->clearPointsFrom(index, x);
 }
 
 void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }

@@ -55,6 +55,7 @@ public:
     char decimalSeparator() const override;
     void appendPoint(Series series, double x, double y) override;
     void clearPoints(Series series) override;
+    void clearPointsFrom(Series series, double x) override;
     void setAxisMaximum(double value) override;
     void setAxisMinimum(double value) override;
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,

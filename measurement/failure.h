@@ -28,6 +28,9 @@ private:
     std::shared_ptr<const std::string> message_;
 };
 
+// What the user reads when memory runs out.
+inline constexpr std::string_view outOfMemoryMessage = "Out of memory";
+
 // The failure "'<text>'<rest>", built in one allocation: the text may be a
 // line of hundreds of megabytes.
 inline Failure quotingFailure(std::string_view text, std::string_view rest) {

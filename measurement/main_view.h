@@ -61,6 +61,8 @@ public:
     // ascending X; a point whose X equals existing ones goes after them.
     virtual void appendPoint(Series series, double x, double y) = 0;
     virtual void clearPoints(Series series) = 0;
+    // Removes the series' points whose X is x or more.
+    virtual void clearPointsFrom(Series series, double x) = 0;
 
     // Appends yOfLowByte[lowBytes[i]] at X = firstX + i, as appendPoint would
     // one by one, but in one step, for plotting a whole file. A file holds

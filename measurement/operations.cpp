@@ -3,6 +3,7 @@
 #include "measurement/operations.h"
 
 #include <new>
+#include <string>
 #include <utility>
 
 #include "measurement/conversions.h"
@@ -21,7 +22,7 @@ using Series = MainView::Series;
 const char* const defaultFileName = "datsim.txt";
 
 // Made while memory lasts: a thrown copy shares its message and needs none.
-const Failure outOfMemory("Out of memory");
+const Failure outOfMemory{std::string(outOfMemoryMessage)};
 
 // Both lines are shown before either is converted, and the values come from
 // the boxes, so what the user sees is what was converted.

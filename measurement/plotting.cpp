@@ -36,14 +36,30 @@ private:
     std::uint64_t offset_;
 };
 
+// Runs `append`, which appends points from firstX on. The curves stay
+// paired: where the view fails to append (out of memory), the points from
+// firstX on are taken back from both.
+template <class Append>
+void appendPaired(MainView& view, double firstX, const Append& append) {
+    try {
+        append();
+    } catch (...) {
+        view.clearPointsFrom(Series::Series1, firstX);
+        view.clearPointsFrom(Series::Series2, firstX);
+        throw;
+    }
+}
+
 }  // namespace
 
 void plotLine(MeasurementState& state, MainView& view) {
     const std::int32_t reading = toInteger(state.LineText);
     const double volts = voltage(reading, state.Range, state.LowestPoint);
     state.SampleX += 1.0;
-    view.appendPoint(Series::Series1, state.SampleX, volts);
-    view.appendPoint(Series::Series2, state.SampleX, degrees(volts));
+    const double x = state.SampleX;
+    appendPaired(view, x, [&] { view.appendPoint(Series::Series1, x, volts); });
+    const double degreesOfVolts = degrees(volts);  // its overflow keeps the voltage
+    appendPaired(view, x, [&] { view.appendPoint(Series::Series2, x, degreesOfVolts); });
 }
 
 void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan) {
@@ -60,8 +76,10 @@ void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan) {
             // SampleX only holds whole numbers, so adding the run's length at
             // once gives what adding 1 per reading gives.
             const double firstX = state.SampleX + 1.0;
-            view.appendTabulatedPoints(Series::Series1, firstX, table.volts(), run);
-            view.appendTabulatedPoints(Series::Series2, firstX, table.degrees(), run);
+            appendPaired(view, firstX, [&] {
+                view.appendTabulatedPoints(Series::Series1, firstX, table.volts(), run);
+                view.appendTabulatedPoints(Series::Series2, firstX, table.degrees(), run);
+            });
             state.SampleX += static_cast<double>(run.size());
             chunk.lineBefore(mark.offset, state.LineText);
             readings += run.size();

@@ -10,7 +10,8 @@ namespace measurement {
 
 // Plot the line: converts LineText to a reading, adds 1 to SampleX and appends
 // the reading's voltage to Series1 and its degrees to Series2. The text is
-// converted first, so a bad line leaves SampleX and both curves alone.
+// converted first, so a bad line leaves SampleX and both curves alone; a view
+// that runs out of memory leaves neither curve with the point.
 // Throws Failure for a bad line and "Floating point overflow" as voltage()
 // and degrees() do.
 void plotLine(MeasurementState& state, MainView& view);
@@ -21,7 +22,8 @@ void plotLine(MeasurementState& state, MainView& view);
 // converted. Points reach the view in file order, in runs of consecutive X;
 // the view is asked between runs whether to go on, and when it says no, the
 // file stays at the first line not plotted. However plotting ends, the points
-// before stay.
+// before stay; a view that runs out of memory has the run it was given taken
+// back from both curves.
 void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan);
 
 }  // namespace measurement

@@ -2,7 +2,6 @@
 
 #include "mainwindow/chart/large_array.h"
 
-#include <cstdlib>
 #include <new>
 
 #if __has_include(<sys/mman.h>)
@@ -22,9 +21,7 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 void* allocateLargeArray(std::size_t bytes) {
     // Whole huge pages, so that the array owns every one it touches.
     const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
-    void* array = std::aligned_alloc(hugePage, rounded);
-    if (array == nullptr)
-        throw std::bad_alloc();
+    void* array = ::operator new (rounded, std::align_val_t{hugePage});
 #ifdef MADV_HUGEPAGE
     // Advice only: without huge pages the array works as well, only slower.
     ::madvise(array, rounded, MADV_HUGEPAGE);
@@ -32,6 +29,8 @@ void* allocateLargeArray(std::size_t bytes) {
     return array;
 }
 
-void LargeArrayFree::operator()(void* array) const noexcept { std::free(array); }
+void LargeArrayFree::operator()(void* array) const noexcept {
+    ::operator delete (array, std::align_val_t{hugePage});
+}
 
 }  // namespace chart

@@ -34,8 +34,10 @@ public:
     void appendTabulatedPoints(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
         points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     }
-    // Removes every point and releases their storage.
+    // Removes every point, or those whose X is x or more, and releases their
+    // storage.
     void clearPoints() { points_.clear(); }
+    void clearPointsFrom(double x) { points_.clearFrom(x); }
 
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);

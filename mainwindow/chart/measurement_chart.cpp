@@ -178,6 +178,11 @@ void MeasurementChart::clearPoints(int series) {
     applyScales();
 }
 
+void MeasurementChart::clearPointsFrom(int series, double x) {
+    series_.at(series)->clearPointsFrom(x);
+    applyScales();
+}
+
 void MeasurementChart::setValueMaximum(double value) {
     const Limits before = scales_.value();
     scales_.setValueMaximum(value);

@@ -57,9 +57,10 @@ public:
     void appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
                                LowByteRun lowBytes);
 
-    // Removes every point of the series; the axes are not touched. Only marks
-    // the chart for redrawing.
+    // Removes every point of the series, or those whose X is x or more; the
+    // axes are not touched. Only marks the chart for redrawing.
     void clearPoints(int series);
+    void clearPointsFrom(int series, double x);
 
     // The value axis' limits, as the user sees them (while zoomed or panned,
     // the zoomed ones). Throws measurement::Failure

@@ -18,6 +18,18 @@ PointStore::YLimits widened(PointStore::YLimits limits, double y) {
     return {std::min(limits.lowest, y), std::max(limits.highest, y)};
 }
 
+// Chunks added up to `count`.
+template <class T>
+void addChunks(std::vector<LargeArray<T>>& chunks, std::size_t count, std::size_t chunkSize) {
+    while (chunks.size() < count)
+        chunks.push_back(makeLargeArray<T>(chunkSize));
+}
+
+template <class T>
+void dropChunksFrom(std::vector<LargeArray<T>>& chunks, std::size_t count) {
+    chunks.resize(std::min(chunks.size(), count));
+}
+
 // Codes stand for values bit for bit, so that 0.0 and -0.0 stay apart.
 bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -37,8 +49,14 @@ void PointStore::appendRun(double firstX, std::span<const double> ys) {
     if (ys.empty())
         return;
     if (size_ == 0 || firstX >= x(size_ - 1)) {
-        for (std::size_t i = 0; i < ys.size(); ++i)
-            pushBack(firstX + double(i), ys[i]);
+        const std::size_t before = size_;
+        try {
+            for (std::size_t i = 0; i < ys.size(); ++i)
+                pushBack(firstX + double(i), ys[i]);
+        } catch (...) {
+            keepFirst(before);
+            throw;
+        }
         return;
     }
     // Merged in place from the back: a stored point moves up by the number of
@@ -160,13 +178,16 @@ bool PointStore::codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes,
 void PointStore::decodeAll() {
     if (!coded_)
         return;
+    // The codes go only once every double is in place.
+    std::vector<Chunk<double>> decoded;
+    decoded.reserve(codes_.size());
     for (std::size_t chunk = 0; chunk < codes_.size(); ++chunk) {
-        ys_.push_back(makeLargeArray<double>(chunkSize));
+        decoded.push_back(makeLargeArray<double>(chunkSize));
         const std::size_t count = std::min(chunkSize, size_ - (chunk << chunkBits));
         for (std::size_t i = 0; i < count; ++i)
-            ys_.back()[i] = codeValues_[codes_[chunk][i]];
-        codes_[chunk].reset();
+            decoded.back()[i] = codeValues_[codes_[chunk][i]];
     }
+    ys_ = std::move(decoded);
     codes_.clear();
     codeValues_.clear();
     coded_ = false;
@@ -175,26 +196,52 @@ void PointStore::decodeAll() {
 void PointStore::keepX() {
     if (keepsX_)
         return;
+    std::vector<Chunk<double>> xs;
+    xs.reserve(chunkCount());
     for (std::size_t chunk = 0; chunk < chunkCount(); ++chunk) {
-        xs_.push_back(makeLargeArray<double>(chunkSize));
+        xs.push_back(makeLargeArray<double>(chunkSize));
         const std::size_t first = chunk << chunkBits;
         const std::size_t count = std::min(chunkSize, size_ - first);
         for (std::size_t i = 0; i < count; ++i)
-            xs_.back()[i] = firstX_ + double(first + i);
+            xs.back()[i] = firstX_ + double(first + i);
     }
+    xs_ = std::move(xs);
     keepsX_ = true;
 }
 
 void PointStore::grow(std::size_t count) {
-    size_ += count;
-    while (chunkCount() << chunkBits < size_) {
+    const std::size_t size = size_ + count;
+    const std::size_t chunks = (size + chunkMask) >> chunkBits;
+    try {
+        // Reserved as push_back would grow it, so that appending one point
+        // at a time stays constant time.
+        const std::size_t blocks = size / blockSize;
+        if (blocks_.capacity() < blocks)
+            blocks_.reserve(std::max(blocks, 2 * blocks_.capacity()));
         if (coded_)
-            codes_.push_back(makeLargeArray<std::uint8_t>(chunkSize));
+            addChunks(codes_, chunks, chunkSize);
         else
-            ys_.push_back(makeLargeArray<double>(chunkSize));
+            addChunks(ys_, chunks, chunkSize);
         if (keepsX_)
-            xs_.push_back(makeLargeArray<double>(chunkSize));
+            addChunks(xs_, chunks, chunkSize);
+    } catch (...) {
+        keepFirst(size_);
+        throw;
     }
+    size_ = size;
+}
+
+void PointStore::keepFirst(std::size_t count) noexcept {
+    if (count == 0) {
+        clear();
+        return;
+    }
+    size_ = count;
+    const std::size_t chunks = (count + chunkMask) >> chunkBits;
+    dropChunksFrom(codes_, chunks);
+    dropChunksFrom(ys_, chunks);
+    dropChunksFrom(xs_, chunks);
+    blocks_.resize(std::min(blocks_.size(), count / blockSize));
 }
 
 void PointStore::summariseFrom(std::size_t index) {

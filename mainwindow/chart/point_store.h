@@ -31,6 +31,9 @@ using measurement::LowByteTable;
 // lowest, highest and mean Y and their deviation (32 bytes), so that
 // yLimits() and yStatistics() of any range cost time in proportion to its
 // blocks, not its points.
+//
+// An append that throws (std::bad_alloc) leaves the store with the points it
+// had, though perhaps kept as doubles or with X where they were not before.
 class PointStore {
 public:
     struct YLimits {
@@ -60,6 +63,9 @@ public:
     void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
+    // Removes the points whose X is x or more, releasing the storage they
+    // alone used. Throws nothing.
+    void clearFrom(double x) { keepFirst(lowerBound(x)); }
 
     // The first point whose X is >= x (lowerBound) or > x (upperBound);
     // size() when there is none.
@@ -101,8 +107,12 @@ private:
     void decodeAll();
     std::size_t chunkCount() const { return coded_ ? codes_.size() : ys_.size(); }
     void keepX();
-    // Room for `count` points; their values are left to the caller.
+    // Room for `count` points, and for the summaries of their blocks; their
+    // values and summaries are left to the caller, who can then no longer
+    // fail. On failure nothing changes.
     void grow(std::size_t count);
+    // Drops the points from `count` on.
+    void keepFirst(std::size_t count) noexcept;
     // Summaries of the whole blocks from the one holding `index` on.
     void summariseFrom(std::size_t index);
     YSummary summarise(std::size_t begin, std::size_t end) const;

@@ -2,17 +2,18 @@
 
 // A Load that runs out of memory, in a child process whose address space is
 // limited: it stops with "Out of memory", keeping the points plotted so far.
+// A view that runs out of memory keeps both curves with the same samples.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "failure_message.h"
+#include "limited_memory.h"
 #include "measurement/operations.h"
 #include "recording_view.h"
 #include "temp_folder.h"
@@ -20,27 +21,6 @@
 using namespace measurement;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool underAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool underAddressSanitizer = true;
-#else
-constexpr bool underAddressSanitizer = false;
-#endif
-#else
-constexpr bool underAddressSanitizer = false;
-#endif
-
-constexpr std::size_t MiB = 1024 * 1024;
-
-std::size_t addressSpaceInUse() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
 
 // What the child's Load left.
 struct Result {
@@ -68,8 +48,7 @@ Result loadWithLimitedMemory(const std::string& file, std::size_t headroom, std:
         view.points[0].reserve(pointsReserved);
         view.points[1].reserve(pointsReserved);
         std::string failure;
-        const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        if (!limitAddressSpace(headroom)) {
             failure = "no limit";
         } else {
             try {
@@ -107,8 +86,7 @@ class OutOfMemory : public testing::Test {
 protected:
     void SetUp() override {
         if (underAddressSanitizer)
-            GTEST_SKIP()
-                << "the address sanitizer's allocator does not let a limit on the address space through";
+            GTEST_SKIP() << addressSanitizerIgnoresTheLimit;
     }
 
     TempFolder folder;
@@ -125,6 +103,7 @@ TEST_F(OutOfMemory, WhenTheViewRunsOutTheLoadStopsWithThePointsPlotted) {
     EXPECT_EQ(result.failure, "Out of memory");
     EXPECT_GT(result.voltages, 0u);
     EXPECT_LT(result.degrees, 4'000'000u);
+    EXPECT_EQ(result.degrees, result.voltages);
     EXPECT_TRUE(result.fileOpen);
 }
 
@@ -146,4 +125,56 @@ TEST_F(OutOfMemory, WhenAChunkRunsOutTheLoadStopsAfterTheChunksBefore) {
     EXPECT_LT(result.voltages, 300'000u);
     EXPECT_EQ(result.degrees, result.voltages);
     EXPECT_TRUE(result.fileOpen);
+}
+
+namespace {
+
+// A view whose degree curve has room for `room` points: the voltages of a
+// sample are appended, then its degrees run out of memory.
+class DegreesRunOut : public RecordingView {
+public:
+    std::size_t room = 0;
+
+    void appendPoint(Series series, double x, double y) override {
+        if (series == Series::Series2 && degrees().size() == room)
+            throw std::bad_alloc();
+        RecordingView::appendPoint(series, x, y);
+    }
+};
+
+}  // namespace
+
+TEST(CurvesOutOfMemory, WhenTheDegreesRunOutTheVoltagesOfTheSameSamplesAreTakenBack) {
+    TempFolder folder;
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 40'000; ++i)
+        text += "7\n";
+    const std::string file = folder.write("many.txt", text);
+    struct Case {
+        const char* name;
+        bool plotAtOnce;  // else played back, one tick a sample
+        std::size_t room;
+    };
+    for (const Case& c : {Case{"a Load", true, 30'000}, Case{"a playback", false, 5}}) {
+        MeasurementState state;
+        DegreesRunOut view;
+        FormCreate(state, view);
+        view.checked = c.plotAtOnce;
+        view.dialogAnswer = file;
+        view.room = c.room;
+        try {
+            Button1Click(state, view);
+            Button2Click(state, view);
+            for (std::size_t tick = 0; tick <= c.room; ++tick)
+                Timer1Timer(state, view);
+            ADD_FAILURE() << c.name << " did not run out";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.message(), "Out of memory") << c.name;
+        } catch (const std::bad_alloc&) {
+            EXPECT_FALSE(c.plotAtOnce) << c.name << ": a Load reports its failure";
+        }
+        EXPECT_GT(view.degrees().size(), 0u) << c.name;
+        EXPECT_LE(view.degrees().size(), c.room) << c.name;
+        EXPECT_EQ(view.voltages().size(), view.degrees().size()) << c.name;
+    }
 }

@@ -65,6 +65,9 @@ public:
     char decimalSeparator() const override { return separator; }
     void appendPoint(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
     void clearPoints(Series series) override { points[index(series)].clear(); }
+    void clearPointsFrom(Series series, double x) override {
+        std::erase_if(points[index(series)], [x](const Point& point) { return point.first >= x; });
+    }
     bool keepPlotting(const PlotProgress& progress) override {
         progressSeen.push_back(progress);
         return progress.readings < stopPlottingAfter;

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Running out of memory is reported as such; both curves keep the same
+// samples, and the window goes on working.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <iomanip>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "limited_memory.h"
+#include "window_test.h"
+
+namespace {
+
+// Runs `observe` in a child process; returns what it returned, or how the
+// child died.
+std::string inChild(const std::function<std::string()>& observe) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::string seen = observe();
+        [[maybe_unused]] const auto written = ::write(channel[1], seen.data(), seen.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child died with signal " + std::to_string(WTERMSIG(status));
+    return seen;
+}
+
+class WindowOutOfMemory : public WindowTest {
+protected:
+    void SetUp() override {
+        if (underAddressSanitizer)
+            GTEST_SKIP() << addressSanitizerIgnoresTheLimit;
+    }
+
+    // The number of points of both curves and the X of their last points.
+    std::string curves() const {
+        const chart::PointStore& volts = points("Chart1");
+        const chart::PointStore& degrees = points("Chart2");
+        std::ostringstream text;
+        text << std::setprecision(17) << volts.size() << ' ' << degrees.size();
+        if (!volts.empty() && !degrees.empty())
+            text << " from " << volts.x(volts.size() - 1) << ' ' << degrees.x(degrees.size() - 1);
+        return text.str();
+    }
+};
+
+TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
+    const std::string small = writeFile("small.txt", "0\n5\n0\n128\n255\n");
+    std::string text = "0\n5\n";
+    // Two bytes a reading in the file and in the two curves.
+    const std::size_t readings = 24 * MiB;
+    text.reserve(text.size() + 2 * readings);
+    for (std::size_t i = 0; i < readings; ++i)
+        text += "7\n";
+    const std::string large = writeFile("large.txt", text);
+    text = std::string();
+    click("CheckBox1");
+    load(small);
+    ASSERT_TRUE(reports.empty());
+    ASSERT_EQ(curves(), "3 3 from 2 2");
+
+    std::istringstream seen(inChild([&] {
+        if (!limitAddressSpace(32 * MiB))
+            return std::string("no limit");
+        std::string lines;
+        load(large);
+        for (const Report& report : reports)
+            lines += report.text.toStdString() + ';';
+        lines += '\n' + curves() + '\n';
+        // Drawn as the pages show them.
+        for (const auto& [page, chart] : {std::pair{1, "Chart1"}, std::pair{2, "Chart2"}}) {
+            clickTab(page);
+            child<chart::MeasurementChart>(chart)->redrawNow();
+        }
+        clickTab(0);
+        click("CheckBox1");
+        clickTab(1);
+        click("Button4");  // "Reset"
+        lines += curves() + '\n';
+        clickTab(0);
+        click("CheckBox1");
+        load(small);
+        lines += curves() + '\n' + std::to_string(reports.size());
+        return lines;
+    }));
+    std::string line;
+    std::getline(seen, line);
+    ASSERT_EQ(line, "Out of memory.;");
+    std::getline(seen, line);
+    std::istringstream counts(line);
+    std::size_t volts = 0;
+    std::size_t degrees = 0;
+    counts >> volts >> degrees;
+    ASSERT_GT(volts, 3u) << line;
+    EXPECT_LT(volts, readings + 3) << line;
+    EXPECT_EQ(volts, degrees) << line;
+    EXPECT_EQ(line, std::to_string(volts) + " " + std::to_string(volts) + " from " +
+                        std::to_string(volts - 1) + " " + std::to_string(volts - 1));
+    std::getline(seen, line);
+    EXPECT_EQ(line, "0 0") << "after Reset";
+    std::getline(seen, line);
+    EXPECT_EQ(line, "3 3 from 3 3") << "after the next Load";
+    std::getline(seen, line);
+    EXPECT_EQ(line, "1") << "reports";
+}
+
+// The window whose degree curve has room for `room` points.
+class DegreesRunOutForm : public AnsweredForm {
+public:
+    std::size_t room = 0;
+
+    void appendPoint(Series series, double x, double y) override {
+        if (series == Series::Series2 && points2() >= room)
+            throw std::bad_alloc();
+        AnsweredForm::appendPoint(series, x, y);
+    }
+
+private:
+    std::size_t points2() const {
+        return findChild<chart::MeasurementChart*>(QStringLiteral("Chart2"))->points(0).size();
+    }
+};
+
+TEST_F(WindowOutOfMemory, APlaybackTickThatRunsOutIsReportedAndLeavesTheCurvesPaired) {
+    auto owned = std::make_unique<DegreesRunOutForm>();
+    DegreesRunOutForm* const runsOut = owned.get();
+    form = std::move(owned);
+    form->show();
+    runsOut->room = 5;
+    std::string text = "0\n5\n";
+    for (int i = 0; i < 100; ++i)
+        text += "128\n";
+    load(writeFile("played.txt", text));
+    clickTab(1);
+    click("Button2");  // "Simulasi"
+    ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0].text, QStringLiteral("Out of memory."));
+    EXPECT_EQ(curves(), "5 5 from 4 4");
+}
+
+}  // namespace

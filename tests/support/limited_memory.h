@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// For tests that run out of memory in a child process whose address space is
+// limited.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool underAddressSanitizer = true;
+#else
+inline constexpr bool underAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool underAddressSanitizer = false;
+#endif
+
+// Why a test that limits the address space is skipped under the sanitizer.
+inline constexpr const char* addressSanitizerIgnoresTheLimit =
+    "the address sanitizer's allocator does not let a limit on the address space through";
+
+inline constexpr std::size_t MiB = 1024 * 1024;
+
+// The bytes of address space the process uses now.
+inline std::size_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Limits the process' address space to what it uses now and `headroom` bytes
+// more; false when it cannot.
+inline bool limitAddressSpace(std::size_t headroom) {
+    const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
