@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <new>
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,8 @@ void ChartMenu::addCommand(const QString& text, std::function<void(chart::Measur
             command(*target_);
         } catch (const measurement::Failure& failure) {
             reports_.show(failure.message());
+        } catch (const std::bad_alloc&) {
+            reports_.show(measurement::outOfMemoryMessage);
         } catch (const std::exception& other) {
             reports_.show(other.what());
         }

@@ -122,8 +122,15 @@ bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::
     std::size_t lines = 0;
     // Both series ascend in X: merged by X, equal X paired in order.
     while (v < vEnd || d < dEnd) {
-        if (keepGoing && ++lines % linesABatch == 0 && !keepGoing(double(v - vBegin + d - dBegin) / points))
-            return false;
+        if (keepGoing && ++lines % linesABatch == 0) {
+            if (!keepGoing(double(v - vBegin + d - dBegin) / points))
+                return false;
+            // Points taken back meanwhile (a playback tick out of memory) are left out.
+            vEnd = std::min(vEnd, volts.size());
+            dEnd = std::min(dEnd, degrees.size());
+            v = std::min(v, vEnd);
+            d = std::min(d, dEnd);
+        }
         if (d == dEnd || (v < vEnd && volts.x(v) < degrees.x(d))) {
             const double y = volts.y(v);
             csv.line(volts.x(v++), &y, nullptr);

@@ -22,8 +22,9 @@
 // measurement::Failure "Cannot write '<path>': <the system's reason>".
 // `keepGoing`, when given, is called after every batch of lines (about a
 // megabyte) with the share of the lines written so far, 0 to 1; once it
-// answers false the export stops and leaves `path` as it was. The stores
-// must not lose points meanwhile. Returns whether the file was written.
+// answers false the export stops and leaves `path` as it was. Points added
+// meanwhile may be left out, and so are those removed. Returns whether the
+// file was written.
 bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
               std::optional<chart::Limits> xRange = std::nullopt,
               const std::function<bool(double share)>& keepGoing = {});

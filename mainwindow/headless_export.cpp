@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
         chart(series).chart->appendPoint(chart(series).series, x, y);
     }
     void clearPoints(Series series) override { chart(series).chart->clearPoints(chart(series).series); }
+    void clearPointsFrom(Series series, double x) override {
+        chart(series).chart->clearPointsFrom(chart(series).series, x);
+    }
     void setAxisMaximum(double value) override { chart1_.chart->setValueMaximum(value); }
     void setAxisMinimum(double value) override { chart1_.chart->setValueMinimum(value); }
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
@@ -106,6 +110,8 @@ int runHeadlessExport(const CommandLine& line) {
         return 0;
     } catch (const measurement::Failure& failure) {
         printFailure(failure.message());
+    } catch (const std::bad_alloc&) {
+        printFailure(measurement::outOfMemoryMessage);
     } catch (const std::exception& other) {
         printFailure(other.what());
     }
