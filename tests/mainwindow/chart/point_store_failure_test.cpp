@@ -19,7 +19,7 @@ namespace chart {
 
 namespace {
 
-constexpr std::size_t chunk = std::size_t{1} << 20;  // points a chunk of the store holds
+constexpr std::size_t chunk = std::size_t{1} << 21;  // points a chunk of the store holds
 
 using Fill = std::function<void(PointStore&)>;
 
