@@ -11,16 +11,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart_design.h"
+#include "mainwindow/chart_menu.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
@@ -68,9 +74,7 @@ void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Program membaca"));
     setWindowIcon(programIcon());
-    QFont designFont(QStringLiteral("MS Sans Serif"));
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFont(designFont());
     setFixedSize(537, 347);
     move(194, 109);
 
@@ -87,9 +91,9 @@ void TForm1::buildDesign() {
     Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
     Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
-    Chart1_ = place<chart::MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
-                                             QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
-    Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
+    const DesignedChart chart1 = createChart1(TabSheet2_);
+    Chart1_ = chart1.chart;
+    Series1_ = chart1.series;
 
     Timer1_ = new PlaybackTimer(this);
 
@@ -97,12 +101,9 @@ void TForm1::buildDesign() {
     Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
     Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
-    Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
-                                             QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
-    Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
-
-    Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
-    Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
+    const DesignedChart chart2 = createChart2(TabSheet3_);
+    Chart2_ = chart2.chart;
+    Series2_ = chart2.series;
     // Either chart's readout gives a sample's voltage and its degrees.
     const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
                                                   {Chart2_, Series2_, QStringLiteral("°")}};
@@ -130,6 +131,14 @@ void TForm1::buildDesign() {
         button->setAutoDefault(true);
     }
 
+    new ChartMenu(this, reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+
+    // A file dropped anywhere on the window is loaded; the edit boxes would
+    // take its name as typed text.
+    setAcceptDrops(true);
+    Edit1_->setAcceptDrops(false);
+    Edit2_->setAcceptDrops(false);
+
     setTabOrder(Button1_, Edit1_);
     setTabOrder(Edit1_, Edit2_);
     setTabOrder(Edit2_, CheckBox1_);
@@ -147,20 +156,33 @@ void TForm1::bindEvents() {
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
-    // A Load's progress is shown from the choice of a file to the end of the
-    // Load, and is gone before its failure is reported.
-    connect(Button1_, &QPushButton::clicked, this, [this] {
-        run([this](measurement::MeasurementState& state, measurement::MainView& view) {
-            LoadProgress progress(this);
-            const QScopedValueRollback current(loadProgress_, &progress);
-            measurement::Button1Click(state, view);
-        });
-    });
+    connect(Button1_, &QPushButton::clicked, this, &TForm1::load);
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, &ErrorReports::showAfterTick); });
+}
+
+void TForm1::load() {
+    // A Load's progress is shown from the choice of a file to the end of the
+    // Load, and is gone before its failure is reported.
+    run([this](measurement::MeasurementState& state, measurement::MainView& view) {
+        LoadProgress progress(this);
+        const QScopedValueRollback current(loadProgress_, &progress);
+        measurement::Button1Click(state, view);
+    });
+}
+
+void TForm1::loadGiven(const QString& file) {
+    givenFile_ = file;
+    load();
+    givenFile_.reset();
+}
+
+void TForm1::openOnStart(const QString& file) {
+    CheckBox1_->setChecked(true);
+    loadGiven(file);
 }
 
 template <class Operation>
@@ -174,6 +196,34 @@ void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::s
     } catch (const std::exception& other) {
         (reports_.*report)(other.what());
     }
+}
+
+namespace {
+
+// The one local file a drag carries, if that is all it carries.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile())
+        return std::nullopt;
+    return urls[0].toLocalFile();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Loaded once the drop has completed: the drag's source waits for it, and
+    // a Load may bring up its progress or a report.
+    QMetaObject::invokeMethod(
+        this, [this, file = *file] { loadGiven(file); }, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -222,7 +272,7 @@ bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
 void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
 
 std::optional<std::string> TForm1::chooseFile() {
-    const std::optional<QString> chosen = OpenDialog1_.choose();
+    const std::optional<QString> chosen = givenFile_ ? givenFile_ : OpenDialog1_.choose();
     if (!chosen)
         return std::nullopt;
     if (loadProgress_)

@@ -37,6 +37,10 @@ class TForm1 : public QWidget, public measurement::MainView {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // As if the operator checked "don't simulate" (its toggle runs as the
+    // operator's does) and then chose `file` in "Load".
+    void openOnStart(const QString& file);
+
     using QWidget::setEnabled;
 
     const std::string& editText(EditBox box) const override;
@@ -61,6 +65,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // One local file dropped on the window is loaded as if chosen in "Load";
+    // anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildDesign();
@@ -74,6 +82,8 @@ private:
              void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
     // Button1Click, its progress shown from the choice of a file to its end.
     void load();
+    // Button1Click with `file` as the chosen one, the dialog not shown.
+    void loadGiven(const QString& file);
     ByteTextEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
@@ -82,6 +92,7 @@ private:
     chart::NumberSeparators separators_;
     ErrorReports reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
+    std::optional<QString> givenFile_;      // what the next chooseFile() returns
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;

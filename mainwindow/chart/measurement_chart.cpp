@@ -285,6 +285,22 @@ void MeasurementChart::redrawNow() {
     readout_.refresh();
 }
 
+void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
+    const QRect shown = viewport();
+    setViewport(QRect(QPoint(), size));
+    // The passes of redrawNow(), laid out without drawing.
+    for (int pass = 0; pass < 3; ++pass) {
+        updateLayout();
+        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+            break;
+    }
+    setViewport(shown);
+    toPainter(&painter, size.width(), size.height());
+    // Back to the labels for the screen's size, drawn at the next redraw.
+    if (size != shown.size())
+        scheduleRedraw();
+}
+
 void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
     readout_.setLines(std::move(lines));
     readout_.refresh();

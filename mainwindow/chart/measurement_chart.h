@@ -84,6 +84,10 @@ public:
 
     // Draws the pending changes now rather than at the next redraw.
     void redrawNow();
+    // Draws the chart into `painter`, from its origin, laid out for `size`
+    // pixels with the labels a redraw at that size would choose; the chart on
+    // the screen is left as it is.
+    void drawInto(QCPPainter& painter, QSize size);
 
     // The readout shown while the mouse hovers over the plot area, with its
     // lines in this order; none until set.
