@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,10 +20,12 @@
 
 #include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/file_follower.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
 #include "measurement/failure.h"
+#include "measurement/following.h"
 #include "measurement/operations.h"
 
 namespace {
@@ -57,6 +60,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     buildDesign();
+    addCommands();
     bindEvents();
     readNumberSeparators();
     run(measurement::FormCreate);
@@ -131,6 +135,20 @@ void TForm1::buildDesign() {
     PageControl1_->tabBar()->setFocus();
 }
 
+void TForm1::addCommands() {
+    FollowFile_ = new QAction(QStringLiteral("Follow file"), this);
+    FollowFile_->setObjectName(QStringLiteral("FollowFile"));
+    FollowFile_->setCheckable(true);
+    FollowFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Reload_ = new QAction(QStringLiteral("Reload"), this);
+    Reload_->setObjectName(QStringLiteral("Reload"));
+    Reload_->setShortcut(QKeySequence(Qt::Key_F5));
+    // Added to the window, so that their shortcuts work on every page.
+    addAction(FollowFile_);
+    addAction(Reload_);
+    follower_ = new FileFollower(this);
+}
+
 void TForm1::bindEvents() {
     using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
     const std::pair<QPushButton*, Operation> clicks[] = {
@@ -140,15 +158,16 @@ void TForm1::bindEvents() {
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
-    // A Load's progress is shown from the choice of a file to the end of the
-    // Load, and is gone before its failure is reported.
-    connect(Button1_, &QPushButton::clicked, this, [this] {
-        run([this](measurement::MeasurementState& state, measurement::MainView& view) {
-            LoadProgress progress(this);
-            const QScopedValueRollback current(loadProgress_, &progress);
-            measurement::Button1Click(state, view);
+    connect(Button1_, &QPushButton::clicked, this, [this] { runWithProgress(measurement::Button1Click); });
+    connect(Reload_, &QAction::triggered, this, [this] {
+        runWithProgress([this](measurement::MeasurementState& state, measurement::MainView& view) {
+            loadProgress_->start();  // the file is known from the start
+            measurement::ReloadClick(state, view);
         });
     });
+    connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
+    connect(follower_, &FileFollower::changed, this,
+            [this] { run(measurement::FollowedFileChanged, &ErrorReports::showAfterTick); });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
@@ -165,12 +184,34 @@ void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::s
     } catch (const std::exception& other) {
         (reports_.*report)(other.what());
     }
+    followOpenFile();
+}
+
+// The progress is gone before a failure is reported.
+template <class Operation>
+void TForm1::runWithProgress(const Operation& operation) {
+    run([this, &operation](measurement::MeasurementState& state, measurement::MainView& view) {
+        LoadProgress progress(this);
+        const QScopedValueRollback current(loadProgress_, &progress);
+        operation(state, view);
+    });
+}
+
+// Every operation may open, close or end following a file, so the watch is
+// brought up to date after each.
+void TForm1::followOpenFile() {
+    if (FollowFile_->isChecked() && CheckBox1_->isChecked() && state_.FileOpen)
+        follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
+    else
+        follower_->stop();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     run(measurement::FormClose);
-    // The program ends with this window: no tick may read the file just closed.
+    // The program ends with this window: no tick or change may read the file
+    // just closed.
     Timer1_->stop();
+    follower_->stop();
     event->accept();
 }
 
@@ -252,6 +293,10 @@ void TForm1::clearPoints(Series series) {
     const auto [chart, index] = chartOf(series);
     chart->clearPoints(index);
 }
+
+bool TForm1::isFollowChecked() const { return FollowFile_->isChecked(); }
+
+void TForm1::uncheckFollow() { FollowFile_->setChecked(false); }
 
 void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
 

@@ -20,7 +20,9 @@ namespace chart {
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
+class FileFollower;
 class LoadProgress;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -31,7 +33,8 @@ class QTabWidget;
 // is built, and binds each event to its operation. A failing operation is shown
 // in the error report; ticks go on behind it, and those that fail while a report
 // is up are not reported.
-// Owns the program's one MeasurementState.
+// Owns the program's one MeasurementState. "Follow file" (Ctrl+F, checkable)
+// and "Reload" (F5) are commands of the whole window.
 class TForm1 : public QWidget, public measurement::MainView {
     Q_OBJECT
 public:
@@ -56,6 +59,12 @@ public:
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                measurement::LowByteRun lowBytes) override;
     bool keepPlotting(const PlotProgress& progress) override;
+    bool isFollowChecked() const override;
+    void uncheckFollow() override;
+
+    // The window's commands, for menus to offer.
+    QAction* followFileAction() const { return FollowFile_; }
+    QAction* reloadAction() const { return Reload_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +72,7 @@ protected:
 
 private:
     void buildDesign();
+    void addCommands();
     void bindEvents();
     void readNumberSeparators();
     // Runs `operation`; its failure, if any, goes to `report` where it is
@@ -71,8 +81,12 @@ private:
     template <class Operation>
     void run(const Operation& operation,
              void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
-    // Button1Click, its progress shown from the choice of a file to its end.
-    void load();
+    // `operation`, a Load or a Reload, with its progress shown from the
+    // moment the file is known to its end.
+    template <class Operation>
+    void runWithProgress(const Operation& operation);
+    // Watches the open file while it is followed in "don't simulate".
+    void followOpenFile();
     ByteTextEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
@@ -81,6 +95,9 @@ private:
     chart::NumberSeparators separators_;
     ErrorReports reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
+    FileFollower* follower_;
+    QAction* FollowFile_;
+    QAction* Reload_;
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;

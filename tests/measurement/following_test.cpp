@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "measurement/following.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +100,9 @@ TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItA
 
 TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
     load(true);
-    append("1\n\x1a" "2\n");
+    append(
+        "1\n\x1a"
+        "2\n");
     EXPECT_EQ(changed(), std::nullopt);
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
     EXPECT_FALSE(view.followChecked);
@@ -200,8 +204,9 @@ TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
     EXPECT_EQ(view.voltages(), fresh.voltages());
     EXPECT_EQ(view.degrees(), fresh.degrees());
     EXPECT_EQ(view.voltages().front().first, 1.0);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"edit 0", "edit 5", "axis maximum 5.000000", "axis minimum 0.000000",
-                                                  "enable TabSheet2", "enable TabSheet3"}));
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"edit 0", "edit 5", "axis maximum 5.000000", "axis minimum 0.000000",
+                                        "enable TabSheet2", "enable TabSheet3"}));
 }
 
 TEST_F(Following, ReloadStopsPlaybackFirstAndDoesNothingWithoutAFile) {
