@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QFileSystemWatcher>
@@ -10,11 +12,12 @@
 // watched (or has gone from under its name). Changes that come close together
 // are told once, a moment after the first, so a device writing a line a
 // millisecond costs a look every few tens of milliseconds, not a look a line.
+// The path is watched, not the file: a file replaced under it is seen too.
 class FileFollower : public QObject {
     Q_OBJECT
 public:
     // Changes are told at most this long after they happen, polling aside.
-    static constexpr int collectMs = 20;
+    static constexpr int collectMs = 40;
     static constexpr int pollMs = 100;
 
     explicit FileFollower(QObject* parent);
@@ -30,9 +33,11 @@ signals:
 
 private:
     void changeSeen();
+    void lookAgain();
 
     QFileSystemWatcher watcher_;
     QTimer collect_;
     QTimer poll_;
     QString path_;
+    bool watching_ = false;
 };
