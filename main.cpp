@@ -3,8 +3,12 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QStringList>
 
+#include "mainwindow/command_line.h"
 #include "mainwindow/font_substitutes.h"
+#include "mainwindow/headless_export.h"
 #include "mainwindow/tform1.h"
 
 namespace {
@@ -16,16 +20,46 @@ bool displayAvailable() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+QStringList argumentsAfterTheName(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!displayAvailable()) {
+    CommandLine line;
+    try {
+        line = parseCommandLine(argumentsAfterTheName(argc, argv));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "membaca: %s\n%sSee membaca --help.\n", error.what(), qPrintable(usageText()));
+        return 2;
+    }
+    if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) {
+        std::fputs(qPrintable(line.action == CommandLine::Action::Help ? helpText() : versionText()), stdout);
+        return 0;
+    }
+    const bool exporting = line.action != CommandLine::Action::Window;
+    if (exporting)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!displayAvailable()) {
         std::fputs("membaca: no display available (set DISPLAY or run under xvfb-run)\n", stderr);
         return 1;
     }
-    QApplication application(argc, argv);
+
+    // The arguments are membaca's alone: Qt is given none of its own to obey.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = {argv[0], nullptr};
+    QApplication application(qtArgumentCount, qtArguments);
     installFontSubstitutes();
+    if (exporting)
+        return runHeadlessExport(line);
     TForm1 form;
     form.show();
+    if (!line.file.isEmpty())
+        QMetaObject::invokeMethod(
+            &form, [&form, &line] { form.openOnStart(line.file, line.follow); }, Qt::QueuedConnection);
     return application.exec();
 }

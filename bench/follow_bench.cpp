@@ -76,7 +76,8 @@ void BM_Follow(benchmark::State& state) {
         std::thread writer([&] {
             const int handle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             for (int i = 0; i < lineCount; ++i) {
-                std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1'000'000 / linesPerSecond));
+                std::this_thread::sleep_until(start +
+                                              std::chrono::microseconds(i * 1'000'000 / linesPerSecond));
                 const std::string line = std::to_string(100 + i % 100) + "\n";
                 written[i] = Clock::now();
                 if (::write(handle, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
@@ -100,7 +101,8 @@ void BM_Follow(benchmark::State& state) {
 
         std::vector<double> delaysMs;
         for (int i = 0; i < form.count; ++i)
-            delaysMs.push_back(std::chrono::duration<double, std::milli>(form.arrived[i] - written[i]).count());
+            delaysMs.push_back(
+                std::chrono::duration<double, std::milli>(form.arrived[i] - written[i]).count());
         std::sort(delaysMs.begin(), delaysMs.end());
         state.counters["cpu_share_of_one_core"] = followingCpu / elapsed;
         state.counters["lines_plotted"] = form.count;

@@ -9,22 +9,18 @@
 #include <QLineEdit>
 #include <QSettings>
 
-namespace {
-
 // Qt's file dialog reads its history, sidebar and last folder when it is
 // created and writes them when it is destroyed, with no option to stop it. A
 // folder of the program's resources that does not exist holds no settings,
 // and no folder or file can be made there.
-void keepSettingsOffTheDisk() {
+void keepFileDialogSettingsOffTheDisk() {
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral(":/no-settings"));
 }
 
-}  // namespace
-
 OpenDialog::OpenDialog(QWidget* window) {
-    keepSettingsOffTheDisk();
+    keepFileDialogSettingsOffTheDisk();
     dialog_ = new QFileDialog(window);
     dialog_->setObjectName(QStringLiteral("OpenDialog1"));
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);

@@ -29,3 +29,7 @@ private:
     QFileDialog* dialog_;
     std::optional<QString> lastChoice_;
 };
+
+// Points every QSettings of the process where nothing is found and nothing
+// can be written; called before any file dialog is created.
+void keepFileDialogSettingsOffTheDisk();

@@ -10,16 +10,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "mainwindow/byte_text_edit.h"
 #include "mainwindow/chart/measurement_chart.h"
+#include "mainwindow/chart_design.h"
+#include "mainwindow/chart_menu.h"
 #include "mainwindow/file_follower.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
@@ -89,9 +95,9 @@ void TForm1::buildDesign() {
     Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
     Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
-    Chart1_ = place<chart::MeasurementChart>(TabSheet2_, "Chart1", {0, 8, 521, 250},
-                                             QStringLiteral("Pengukuran Dalam Tegangan"), 0.0, 5.0);
-    Series1_ = Chart1_->addSeries(QStringLiteral("Series1"), Qt::red);
+    const DesignedChart chart1 = createChart1(TabSheet2_);
+    Chart1_ = chart1.chart;
+    Series1_ = chart1.series;
 
     Timer1_ = new PlaybackTimer(this);
 
@@ -99,12 +105,9 @@ void TForm1::buildDesign() {
     Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
     Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
-    Chart2_ = place<chart::MeasurementChart>(TabSheet3_, "Chart2", {8, 8, 513, 297},
-                                             QStringLiteral("Pengukuran Dalam Derajat"), -40.0, 80.0);
-    Series2_ = Chart2_->addSeries(QStringLiteral("Series2"), Qt::red);
-
-    Chart1_->addSeries(QStringLiteral("Series3"), Qt::blue);
-    Chart2_->addSeries(QStringLiteral("Series4"), Qt::green);
+    const DesignedChart chart2 = createChart2(TabSheet3_);
+    Chart2_ = chart2.chart;
+    Series2_ = chart2.series;
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
@@ -127,6 +130,12 @@ void TForm1::buildDesign() {
         button->setAutoDefault(true);
     }
 
+    // A file dropped anywhere on the window is loaded; the edit boxes would
+    // take its name as typed text.
+    setAcceptDrops(true);
+    Edit1_->setAcceptDrops(false);
+    Edit2_->setAcceptDrops(false);
+
     setTabOrder(Button1_, Edit1_);
     setTabOrder(Edit1_, Edit2_);
     setTabOrder(Edit2_, CheckBox1_);
@@ -137,15 +146,17 @@ void TForm1::buildDesign() {
 
 void TForm1::addCommands() {
     FollowFile_ = new QAction(QStringLiteral("Follow file"), this);
-    FollowFile_->setObjectName(QStringLiteral("FollowFile"));
+    FollowFile_->setObjectName(FollowFile_->text());
     FollowFile_->setCheckable(true);
     FollowFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     Reload_ = new QAction(QStringLiteral("Reload"), this);
-    Reload_->setObjectName(QStringLiteral("Reload"));
+    Reload_->setObjectName(Reload_->text());
     Reload_->setShortcut(QKeySequence(Qt::Key_F5));
     // Added to the window, so that their shortcuts work on every page.
     addAction(FollowFile_);
     addAction(Reload_);
+    auto* chartMenu = new ChartMenu(this, reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+    chartMenu->addWindowCommands({FollowFile_, Reload_});
     follower_ = new FileFollower(this);
 }
 
@@ -158,7 +169,7 @@ void TForm1::bindEvents() {
     };
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
-    connect(Button1_, &QPushButton::clicked, this, [this] { runWithProgress(measurement::Button1Click); });
+    connect(Button1_, &QPushButton::clicked, this, &TForm1::load);
     connect(Reload_, &QAction::triggered, this, [this] {
         runWithProgress([this](measurement::MeasurementState& state, measurement::MainView& view) {
             loadProgress_->start();  // the file is known from the start
@@ -173,6 +184,20 @@ void TForm1::bindEvents() {
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, &ErrorReports::showAfterTick); });
+}
+
+void TForm1::load() { runWithProgress(measurement::Button1Click); }
+
+void TForm1::loadGiven(const QString& file) {
+    givenFile_ = file;
+    load();
+    givenFile_.reset();
+}
+
+void TForm1::openOnStart(const QString& file, bool follow) {
+    CheckBox1_->setChecked(true);
+    FollowFile_->setChecked(follow);
+    loadGiven(file);
 }
 
 template <class Operation>
@@ -204,6 +229,34 @@ void TForm1::followOpenFile() {
         follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
     else
         follower_->stop();
+}
+
+namespace {
+
+// The one local file a drag carries, if that is all it carries.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile())
+        return std::nullopt;
+    return urls[0].toLocalFile();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Loaded once the drop has completed: the drag's source waits for it, and
+    // a Load may bring up its progress or a report.
+    QMetaObject::invokeMethod(
+        this, [this, file = *file] { loadGiven(file); }, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -254,7 +307,7 @@ bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
 void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
 
 std::optional<std::string> TForm1::chooseFile() {
-    const std::optional<QString> chosen = OpenDialog1_.choose();
+    const std::optional<QString> chosen = givenFile_ ? givenFile_ : OpenDialog1_.choose();
     if (!chosen)
         return std::nullopt;
     if (loadProgress_)

@@ -40,6 +40,11 @@ class TForm1 : public QWidget, public measurement::MainView {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // As if the operator checked "don't simulate" (its toggle runs as the
+    // operator's does), then "Follow file" when `follow`, and then chose
+    // `file` in "Load".
+    void openOnStart(const QString& file, bool follow = false);
+
     using QWidget::setEnabled;
 
     const std::string& editText(EditBox box) const override;
@@ -69,6 +74,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // One local file dropped on the window is loaded as if chosen in "Load";
+    // anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildDesign();
@@ -85,6 +94,10 @@ private:
     // moment the file is known to its end.
     template <class Operation>
     void runWithProgress(const Operation& operation);
+    // Button1Click, its progress shown from the choice of a file to its end.
+    void load();
+    // Button1Click with `file` as the chosen one, the dialog not shown.
+    void loadGiven(const QString& file);
     // Watches the open file while it is followed in "don't simulate".
     void followOpenFile();
     ByteTextEdit* edit(EditBox box) const;
@@ -95,6 +108,7 @@ private:
     chart::NumberSeparators separators_;
     ErrorReports reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
+    std::optional<QString> givenFile_;      // what the next chooseFile() returns
     FileFollower* follower_;
     QAction* FollowFile_;
     QAction* Reload_;

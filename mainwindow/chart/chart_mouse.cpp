@@ -7,23 +7,18 @@
 namespace chart {
 
 namespace {
+
 constexpr int zoomMinimumPixels = 16;
+constexpr double degreesPerNotch = 15;
+
+double fractionAcross(const QRect& plotArea, int x) { return double(x - plotArea.left()) / plotArea.width(); }
+
+double fractionUp(const QRect& plotArea, int y) { return double(plotArea.bottom() - y) / plotArea.height(); }
+
 }  // namespace
 
 ChartMouse::ChartMouse(QWidget* chart, ChartScales& scales)
     : scales_(scales), band_(new QRubberBand(QRubberBand::Rectangle, chart)) {}
-
-double ChartMouse::fractionAcross(int x) const { return double(x - plotArea_.left()) / plotArea_.width(); }
-
-double ChartMouse::fractionUp(int y) const { return double(plotArea_.bottom() - y) / plotArea_.height(); }
-
-bool ChartMouse::fix(Limits bottom, Limits value) {
-    for (double limit : {bottom.minimum, bottom.maximum, value.minimum, value.maximum})
-        if (!std::isfinite(limit))
-            return false;
-    scales_.fix(bottom, value);
-    return true;
-}
 
 void ChartMouse::press(const QMouseEvent& event, const QRect& plotArea) {
     const QPoint at = event.position().toPoint();
@@ -45,11 +40,11 @@ bool ChartMouse::move(const QMouseEvent& event) {
     if (button_ != Qt::RightButton || at == last_)
         return false;
     // The axes move against the mouse so that the curves follow it.
-    const double across = fractionAcross(at.x()) - fractionAcross(last_.x());
-    const double up = fractionUp(at.y()) - fractionUp(last_.y());
+    const double across = fractionAcross(plotArea_, at.x()) - fractionAcross(plotArea_, last_.x());
+    const double up = fractionUp(plotArea_, at.y()) - fractionUp(plotArea_, last_.y());
     const Limits bottom = scales_.bottom();
     const Limits value = scales_.value();
-    if (!fix({bottom.at(-across), bottom.at(1 - across)}, {value.at(-up), value.at(1 - up)}))
+    if (!scales_.fix({bottom.at(-across), bottom.at(1 - across)}, {value.at(-up), value.at(1 - up)}))
         return false;
     last_ = at;
     return true;
@@ -66,11 +61,26 @@ bool ChartMouse::release(const QMouseEvent& event) {
     if (at.x() - start_.x() > zoomMinimumPixels && at.y() - start_.y() > zoomMinimumPixels) {
         const Limits bottom = scales_.bottom();
         const Limits value = scales_.value();
-        return fix({bottom.at(fractionAcross(start_.x())), bottom.at(fractionAcross(at.x()))},
-                   {value.at(fractionUp(at.y())), value.at(fractionUp(start_.y()))});
+        return scales_.fix(
+            {bottom.at(fractionAcross(plotArea_, start_.x())), bottom.at(fractionAcross(plotArea_, at.x()))},
+            {value.at(fractionUp(plotArea_, at.y())), value.at(fractionUp(plotArea_, start_.y()))});
     }
     scales_.restore();
     return true;
+}
+
+bool ChartMouse::wheel(QWheelEvent& event, const QRect& plotArea) {
+    const QPoint at = event.position().toPoint();
+    const double notches = event.angleDelta().y() / 8.0 / degreesPerNotch;
+    if (notches == 0 || plotArea.isEmpty() || !plotArea.contains(at)) {
+        event.ignore();
+        return false;
+    }
+    event.accept();
+    const double factor = std::pow(zoomInStep, notches);
+    if (event.modifiers() & Qt::ControlModifier)
+        return scales_.zoom(ChartScales::Axis::value, fractionUp(plotArea, at.y()), factor);
+    return scales_.zoom(ChartScales::Axis::bottom, fractionAcross(plotArea, at.x()), factor);
 }
 
 }  // namespace chart

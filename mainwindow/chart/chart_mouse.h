@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QRect>
 #include <QRubberBand>
+#include <QWheelEvent>
 
 #include "mainwindow/chart/chart_scales.h"
 
@@ -13,8 +14,9 @@ namespace chart {
 // The charts' mouse gestures, from a press inside the plot area: a left drag
 // of more than 16 pixels both down and to the right zooms into the dragged
 // rectangle, any other left drag restores the scales, and a right drag pans
-// both axes with the mouse. A gesture that would take a limit beyond the
-// largest double leaves the scales as they are.
+// both axes with the mouse. The wheel over the plot area zooms the bottom
+// axis around the mouse, with Ctrl the value axis. A gesture that would take
+// a limit beyond the largest double leaves the scales as they are.
 class ChartMouse {
 public:
     ChartMouse(QWidget* chart, ChartScales& scales);
@@ -24,13 +26,11 @@ public:
     // Return whether the scales changed.
     bool move(const QMouseEvent& event);
     bool release(const QMouseEvent& event);
+    // Accepts the event over the plot area, ignores it (for the parent)
+    // elsewhere; returns whether the scales changed.
+    bool wheel(QWheelEvent& event, const QRect& plotArea);
 
 private:
-    double fractionAcross(int x) const;
-    double fractionUp(int y) const;
-    // Fixes the scales unless a limit is not finite; returns whether it did.
-    bool fix(Limits bottom, Limits value);
-
     ChartScales& scales_;
     QRubberBand* band_;  // shows the zoom rectangle while dragging
     Qt::MouseButton button_ = Qt::NoButton;

@@ -2,6 +2,8 @@
 
 #include "mainwindow/chart/chart_scales.h"
 
+#include <cmath>
+
 #include "measurement/failure.h"
 
 namespace chart {
@@ -20,11 +22,32 @@ void ChartScales::setValueMinimum(double minimum) {
     value_.minimum = minimum;
 }
 
-void ChartScales::fix(Limits bottom, Limits value) {
+bool ChartScales::fix(Limits bottom, Limits value) {
+    for (double limit : {bottom.minimum, bottom.maximum, value.minimum, value.maximum})
+        if (!std::isfinite(limit))
+            return false;
     if (!valueBeforeFix_)
         valueBeforeFix_ = value_;
     fixedBottom_ = bottom;
     value_ = value;
+    return true;
+}
+
+bool ChartScales::zoom(Axis axis, double fraction, double factor) {
+    const Limits limits = limitsOf(axis);
+    const Limits zoomed{limits.at(fraction * (1 - factor)), limits.at(fraction + (1 - fraction) * factor)};
+    // Zoomed in as far as the doubles go, the limits would meet and stay.
+    return zoomed.minimum < zoomed.maximum && fixAxis(axis, zoomed);
+}
+
+bool ChartScales::pan(Axis axis, double fraction) {
+    const Limits limits = limitsOf(axis);
+    const Limits moved{limits.at(fraction), limits.at(1 + fraction)};
+    return moved != limits && fixAxis(axis, moved);
+}
+
+bool ChartScales::fixAxis(Axis axis, Limits limits) {
+    return axis == Axis::bottom ? fix(limits, value()) : fix(bottom(), limits);
 }
 
 void ChartScales::restore() {

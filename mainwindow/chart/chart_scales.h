@@ -17,12 +17,17 @@ struct Limits {
     bool operator==(const Limits&) const = default;
 };
 
+// A zoom in by a notch of the wheel or a key press; its inverse zooms out.
+inline constexpr double zoomInStep = 0.8;
+
 // What a chart's two axes span. The value axis has fixed limits; the bottom
 // axis follows the points until a zoom or pan fixes both axes where the user
 // left them, and a restore goes back to following the points with the value
 // limits of the first zoom or pan.
 class ChartScales {
 public:
+    enum class Axis { bottom, value };
+
     explicit ChartScales(Limits value);
 
     Limits value() const { return value_; }
@@ -40,13 +45,28 @@ public:
 
     // Whether a zoom or pan has fixed the axes.
     bool zoomedOrPanned() const { return fixedBottom_.has_value(); }
+    // Whether an axis shows other limits than it would without the zoom or
+    // pan: a zoom by wheel or key leaves the other axis as it was.
+    bool bottomMoved() const { return fixedBottom_ && *fixedBottom_ != pointsExtent_; }
+    bool valueMoved() const { return valueBeforeFix_ && *valueBeforeFix_ != value_; }
 
-    // Zoom and pan: both axes show these limits until restore().
-    void fix(Limits bottom, Limits value);
+    // Zoom and pan: both axes show these limits until restore(). Refused
+    // (returns false, nothing changes) when a limit is not finite.
+    bool fix(Limits bottom, Limits value);
+    // Zooms `axis` by `factor` (below 1: in) around its value `fraction` of
+    // the way from its minimum to its maximum, which stays where it is; pans
+    // `axis` by `fraction` of its span (positive: to higher values). Both fix
+    // the scales; refused (false) as fix() is, and where the limits would
+    // meet or not move.
+    bool zoom(Axis axis, double fraction, double factor);
+    bool pan(Axis axis, double fraction);
     // Does nothing unless zoomed or panned.
     void restore();
 
 private:
+    Limits limitsOf(Axis axis) const { return axis == Axis::bottom ? bottom() : value(); }
+    bool fixAxis(Axis axis, Limits limits);
+
     Limits value_;
     Limits pointsExtent_;
     std::optional<Limits> fixedBottom_;

@@ -71,13 +71,15 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
       bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
       valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
       legendMagnitude_(std::max(std::abs(valueMinimum), std::abs(valueMaximum))),
-      mouse_(this, scales_) {
+      mouse_(this, scales_),
+      keys_(scales_) {
     // The plot area is see-through: it shows the panel's colour.
     setBackground(palette().window());
     setAutoAddPlottableToLegend(false);
     layOut(title);
     setAccessibleName(title);
     styleAxes();
+    setFocusPolicy(Qt::ClickFocus);
 
     redrawTimer_.setSingleShot(true);
     redrawTimer_.setInterval(redrawIntervalMs);
@@ -248,9 +250,9 @@ void MeasurementChart::keepLegendRoomFor(double magnitude) {
 void MeasurementChart::applyScales() {
     scales_.setPointsExtent(pointsExtent());
     // Zoomed or panned axes are labelled down to the finest step.
-    const LabelSteps steps = scales_.zoomedOrPanned() ? LabelSteps::fromFinest : LabelSteps::fromOne;
-    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom(), steps);
-    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value(), steps);
+    const auto steps = [](bool moved) { return moved ? LabelSteps::fromFinest : LabelSteps::fromOne; };
+    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom(), steps(scales_.bottomMoved()));
+    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value(), steps(scales_.valueMoved()));
     for (LineSeries* series : series_)
         series->pinTo(commonValue(bottom), commonValue(value));
     scheduleRedraw();
@@ -275,6 +277,13 @@ void MeasurementChart::redrawNow() {
     }
 }
 
+void MeasurementChart::restoreScales() {
+    if (!scales_.zoomedOrPanned())
+        return;
+    scales_.restore();
+    applyScales();
+}
+
 void MeasurementChart::showEvent(QShowEvent* event) {
     QCustomPlot::showEvent(event);
     if (redrawPending_)
@@ -295,6 +304,16 @@ void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
 
 void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
     if (mouse_.release(*event))
+        applyScales();
+}
+
+void MeasurementChart::wheelEvent(QWheelEvent* event) {
+    if (mouse_.wheel(*event, axisRect()->rect()))
+        applyScales();
+}
+
+void MeasurementChart::keyPressEvent(QKeyEvent* event) {
+    if (keys_.press(*event))
         applyScales();
 }
 

@@ -14,6 +14,7 @@
 
 #include <qcustomplot.h>
 
+#include "mainwindow/chart/chart_keys.h"
 #include "mainwindow/chart/chart_mouse.h"
 #include "mainwindow/chart/chart_scales.h"
 #include "mainwindow/chart/number_format.h"
@@ -30,8 +31,9 @@ class LineSeries;
 // a legend at the right showing each series' last value. The legend keeps
 // room for any value as large as the value axis' limits or the last values
 // shown since they were set, so that the plot area stays put while the
-// values change. The mouse zooms,
-// restores and pans (see ChartMouse). Changes only mark the chart for
+// values change. The mouse zooms, restores and pans (see ChartMouse), and so
+// do the keys once a click has focused the chart (see ChartKeys); the chart
+// takes no focus from the Tab key. Changes only mark the chart for
 // redrawing; it redraws at most every 16 ms, and only while visible.
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
@@ -80,12 +82,21 @@ public:
     // Draws the pending changes now rather than at the next redraw.
     void redrawNow();
 
+    // Back to the scales of before the first zoom or pan, as the restore
+    // gesture; nothing unless zoomed or panned.
+    void restoreScales();
+    // The bottom axis' limits as shown: from the smallest to the largest X of
+    // the points, or where a zoom or pan left them.
+    Limits visibleXRange() const { return scales_.bottom(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layOut(const QString& title);
@@ -110,6 +121,7 @@ private:
     QTimer redrawTimer_;
     bool redrawPending_ = true;
     ChartMouse mouse_;
+    ChartKeys keys_;
 };
 
 }  // namespace chart

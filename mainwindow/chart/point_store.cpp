@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace chart {
 
@@ -116,10 +119,8 @@ void PointStore::pushBack(double x, double y) {
         ys_.back()[index & chunkMask] = y;
     if (keepsX_)
         xs_.back()[index & chunkMask] = x;
-    if (index % blockSize == 0)
-        blocks_.push_back({y, y});
-    else
-        blocks_.back() = widened(blocks_.back(), y);
+    if (size_ % blockSize == 0)
+        blocks_.push_back(summarise(size_ - blockSize, size_));
 }
 
 int PointStore::codeOf(double y) {
@@ -197,11 +198,21 @@ void PointStore::grow(std::size_t count) {
 }
 
 void PointStore::summariseFrom(std::size_t index) {
-    blocks_.resize((size_ + blockSize - 1) / blockSize);
-    for (std::size_t block = index / blockSize; block < blocks_.size(); ++block) {
-        const std::size_t begin = block * blockSize;
-        blocks_[block] = scan(begin, std::min(begin + blockSize, size_));
+    blocks_.resize(std::min(blocks_.size(), index / blockSize));
+    for (std::size_t begin = blocks_.size() * blockSize; begin + blockSize <= size_; begin += blockSize)
+        blocks_.push_back(summarise(begin, begin + blockSize));
+}
+
+YSummary PointStore::summarise(std::size_t begin, std::size_t end) const {
+    // Within one block, so within one chunk: read straight from it.
+    const std::size_t count = end - begin;
+    if (coded_) {
+        const std::uint8_t* codes = codes_[begin >> chunkBits].get() + (begin & chunkMask);
+        const double* values = codeValues_.data();
+        return summariseY([codes, values](std::size_t i) { return values[codes[i]]; }, 0, count);
     }
+    const double* ys = ys_[begin >> chunkBits].get() + (begin & chunkMask);
+    return summariseY([ys](std::size_t i) { return ys[i]; }, 0, count);
 }
 
 PointStore::YLimits PointStore::scan(std::size_t begin, std::size_t end) const {
@@ -233,12 +244,22 @@ std::size_t PointStore::upperBound(double x) const {
     return firstIndexWhere([x](double pointX) { return pointX > x; });
 }
 
+std::size_t PointStore::nearestIndex(double x) const {
+    const std::size_t above = upperBound(x);
+    if (above == 0)
+        return size_ == 0 ? size_ : upperBound(this->x(0)) - 1;
+    const std::size_t atOrBelow = above - 1;  // the last of its X
+    if (above == size_ || x - this->x(atOrBelow) < this->x(above) - x)
+        return atOrBelow;
+    return upperBound(this->x(above)) - 1;
+}
+
 PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) const {
     const std::size_t firstWhole = (begin + blockSize - 1) / blockSize;
     const std::size_t endWhole = end / blockSize;
     if (firstWhole >= endWhole)
         return scan(begin, end);
-    YLimits limits = blocks_[firstWhole];
+    YLimits limits{blocks_[firstWhole].lowest, blocks_[firstWhole].highest};
     for (std::size_t block = firstWhole + 1; block < endWhole; ++block)
         limits = {std::min(limits.lowest, blocks_[block].lowest),
                   std::max(limits.highest, blocks_[block].highest)};
@@ -251,6 +272,43 @@ PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) cons
         limits = widened(widened(limits, tail.lowest), tail.highest);
     }
     return limits;
+}
+
+YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
+    if (begin >= end)
+        return {};
+    const std::size_t count = end - begin;
+    const YLimits limits = yLimits(begin, end);
+    if (!std::isfinite(limits.lowest) || !std::isfinite(limits.highest))
+        return {count, limits.lowest, limits.highest, limits.lowest + limits.highest,
+                std::numeric_limits<double>::quiet_NaN()};
+    // Distances from the middle of the values, scaled to at most 2.
+    const double reference = middleOf(limits.lowest, limits.highest);
+    const double scale = scaleFor(limits.highest / 2 - limits.lowest / 2);
+    // The whole blocks between a head and a tail within a block each.
+    const std::size_t headEnd = std::min(end, (begin + blockSize - 1) / blockSize * blockSize);
+    const std::size_t tailBegin = std::max(headEnd, end / blockSize * blockSize);
+    std::optional<ScaledMoments> moments;
+    const auto add = [&moments](const ScaledMoments& part) {
+        moments = moments ? ScaledMoments::merged(*moments, part) : part;
+    };
+    if (begin < headEnd)
+        add(ScaledMoments::of(summarise(begin, headEnd), double(headEnd - begin), reference, scale));
+    if (headEnd < tailBegin)
+        add(blockMoments(headEnd / blockSize, tailBegin / blockSize, reference, scale));
+    if (tailBegin < end)
+        add(ScaledMoments::of(summarise(tailBegin, end), double(end - tailBegin), reference, scale));
+    return {count, limits.lowest, limits.highest, reference + moments->mean / scale,
+            std::sqrt(moments->variance) / scale};
+}
+
+ScaledMoments PointStore::blockMoments(std::size_t first, std::size_t end, double reference,
+                                       double scale) const {
+    if (end - first == 1)
+        return ScaledMoments::of(blocks_[first], double(blockSize), reference, scale);
+    const std::size_t middle = first + (end - first) / 2;
+    return ScaledMoments::merged(blockMoments(first, middle, reference, scale),
+                                 blockMoments(middle, end, reference, scale));
 }
 
 }  // namespace chart

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "mainwindow/chart/y_statistics.h"
 #include "measurement/low_bytes.h"
 
 namespace chart {
@@ -25,9 +26,10 @@ using measurement::LowByteTable;
 // cleared. While the points hold at most 256 distinct Y values (a sample file
 // with one header gives no more) each Y is kept as a byte coding one of them;
 // beyond that, as a double. Values live in chunks of fixed size, so growing
-// never copies what is stored. The lowest and highest Y of each block of
-// points are kept up to date, so that yLimits() of any range costs time in
-// proportion to its blocks, not its points.
+// never copies what is stored. Each whole block of 256 points keeps its
+// lowest, highest and mean Y and their deviation (32 bytes), so that
+// yLimits() and yStatistics() of any range cost time in proportion to its
+// blocks, not its points.
 class PointStore {
 public:
     struct YLimits {
@@ -62,9 +64,17 @@ public:
     // size() when there is none.
     std::size_t lowerBound(double x) const;
     std::size_t upperBound(double x) const;
+    // The point nearest to `x` in X: among points of equal X the last, and of
+    // two X equally near the higher; size() when there is none. Logarithmic
+    // time.
+    std::size_t nearestIndex(double x) const;
 
     // The lowest and highest Y among the points [begin, end); begin < end <= size().
     YLimits yLimits(std::size_t begin, std::size_t end) const;
+    // The statistics of the Y of the points [begin, end); begin <= end <=
+    // size(). Merged from the blocks' summaries pairwise, so that rounding
+    // errors grow with the logarithm of the number of points.
+    YStatistics yStatistics(std::size_t begin, std::size_t end) const;
 
 private:
     static constexpr std::size_t chunkBits = 20;  // 1 MiB of codes, 8 MiB of doubles a chunk
@@ -92,8 +102,11 @@ private:
     void keepX();
     // Room for `count` points; their values are left to the caller.
     void grow(std::size_t count);
+    // Summaries of the whole blocks from the one holding `index` on.
     void summariseFrom(std::size_t index);
+    YSummary summarise(std::size_t begin, std::size_t end) const;
     YLimits scan(std::size_t begin, std::size_t end) const;
+    ScaledMoments blockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
     // The first index whose X makes isPast true; size() when none does.
     std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
 
@@ -105,7 +118,7 @@ private:
     bool keepsX_ = false;
     double firstX_ = 0;  // X of the first point while X runs on by 1
     std::size_t size_ = 0;
-    std::vector<YLimits> blocks_;  // one per blockSize points, the last maybe partly filled
+    std::vector<YSummary> blocks_;  // one per whole block of blockSize points
 };
 
 }  // namespace chart

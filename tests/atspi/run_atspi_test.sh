@@ -18,5 +18,7 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 printf '2\r\n3\r\n0\r\n128\r\n255\r\n' >"$folder/sample.txt"
 
-timeout 50 dbus-run-session -- xvfb-run -a -s '-screen 0 1024x768x24' \
+# The session bus inside the X server's run: the accessibility registry it
+# starts needs the display to make the test's mouse clicks.
+timeout 50 xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- \
   /usr/bin/python3 "$here/window_atspi_test.py" "$program" "$folder"

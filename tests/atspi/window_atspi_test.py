@@ -3,7 +3,8 @@
 """Drives the real membaca window through the desktop's accessibility bus, as a
 screen reader would: finds its controls by role and name, reads the boxes,
 toggles "don't simulate", presses "Load", answers the file dialog and reads
-the header the program put into the boxes.
+the header the program put into the boxes; then opens the voltage chart's
+context menu with a right click and finds its commands by name.
 
 Usage: window_atspi_test.py MEMBACA FOLDER. FOLDER holds sample.txt and is
 the program's current folder. Needs a display and a D-Bus session."""
@@ -14,9 +15,12 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 10.0
 HEADER = ("2", "3")
+CHART_COMMANDS = ("Restore scales", "Copy image", "Save image\u2026", "Export data\u2026",
+                  "Export visible data\u2026", "Statistics\u2026")
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -110,6 +114,49 @@ def drive(folder):
     check(find(app, pyatspi.ROLE_DIALOG, showing=True) is None
           and find(app, pyatspi.ROLE_ALERT, showing=True) is None,
           "a dialog or an error report is still up")
+
+    open_chart_menu(app)
+
+
+def popup_menu_shown_by(trigger):
+    """Runs `trigger` and returns the popup menu that shows up. A menu is no
+    child of its application in the tree: it is known by the event of its
+    showing."""
+    shown = []
+
+    def on_showing(event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+                shown.append(event.source)
+                pyatspi.Registry.stop()
+        except Exception:  # noqa: BLE001 - a node gone meanwhile is not the menu
+            pass
+
+    def once(action):
+        action()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    # The program hears of the new listener through the bus before it sends
+    # the event.
+    GLib.timeout_add(500, once, trigger)
+    GLib.timeout_add(int(TIMEOUT * 1000), once, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+    check(shown, "no popup menu showed up")
+    return shown[0]
+
+
+def open_chart_menu(app):
+    act(control(app, pyatspi.ROLE_PAGE_TAB, "Voltage"), "press")
+    chart = wait_for('the voltage chart shown',
+                     lambda: find(app, pyatspi.ROLE_FILLER, "Pengukuran Dalam Tegangan", showing=True))
+    box = chart.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    menu = popup_menu_shown_by(lambda: pyatspi.Registry.generateMouseEvent(
+        box.x + box.width // 2, box.y + box.height // 2, pyatspi.MOUSE_B3C))
+    for command in CHART_COMMANDS:
+        item = control(menu, pyatspi.ROLE_MENU_ITEM, command)
+        check(enabled(item), f"{command!r} is not usable")
 
 
 def main():

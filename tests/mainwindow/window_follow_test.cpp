@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAction>
+#include <QMenu>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +32,7 @@ protected:
             writer_.join();
     }
 
-    QAction* followFile() const { return child<QAction>("FollowFile"); }
+    QAction* followFile() const { return child<QAction>("Follow file"); }
 
     // Loads grows.txt ("don't simulate" as given) and presses Ctrl+F.
     void startFollowing(bool dontSimulate) {
@@ -76,6 +77,12 @@ protected:
 private:
     std::thread writer_;
 };
+
+TEST_F(WindowFollow, ChartMenuOffersTheWindowsFollowAndReload) {
+    const QList<QAction*> offered = child<QMenu>("ChartMenu")->actions();
+    EXPECT_TRUE(offered.contains(followFile()));
+    EXPECT_TRUE(offered.contains(child<QAction>("Reload")));
+}
 
 TEST_F(WindowFollow, LinesArrivingOneByOneAndInABurstAreAllPlotted) {
     startFollowing(true);

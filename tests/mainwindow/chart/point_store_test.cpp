@@ -210,6 +210,56 @@ TEST(PointStore, BoundsFindTheFirstPointAtOrAboveAndAbove) {
     }
 }
 
+TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
+    measurement::LowByteTable volts;
+    for (std::size_t i = 0; i < volts.size(); ++i)
+        volts[i] = double(i) * 5.0 / 255.0;
+    std::vector<std::uint8_t> lowBytes(1'100'000);  // crosses a chunk
+    for (std::size_t i = 0; i < lowBytes.size(); ++i)
+        lowBytes[i] = std::uint8_t(i * 7);
+    PointStore bytes;  // a file's run: a byte a point, X not kept
+    bytes.appendTabulatedRun(10, volts, lowBytes);
+    PointStore doubles;  // more distinct values than bytes can code
+    std::vector<double> ys(300);
+    for (std::size_t i = 0; i < ys.size(); ++i)
+        ys[i] = double(i) / 3;
+    doubles.appendRun(-5, ys);
+    const PointStore gaps = storeOf({{0, 1}, {1, 2}, {5, 3}, {6, 4}});
+    const PointStore equalX = storeOf({{1, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 0}, {3, 0}});
+    const PointStore single = storeOf({{7, 1}});
+    const PointStore empty;
+
+    struct Case {
+        const char* name;
+        const PointStore& store;
+        double x;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"bytes, below the first", bytes, -1e300, 0},
+        {"bytes, nearer the lower", bytes, 12.4, 2},
+        {"bytes, halfway takes the higher", bytes, 12.5, 3},
+        {"bytes, nearer the higher", bytes, 12.6, 3},
+        {"bytes, in the second chunk", bytes, 10 + 1'048'576.2, 1'048'576},
+        {"bytes, above the last", bytes, 2e6, 1'099'999},
+        {"doubles, on a point", doubles, 0, 5},
+        {"doubles, between", doubles, 100.7, 106},
+        {"gap, nearer the lower", gaps, 2.9, 1},
+        {"gap, halfway takes the higher", gaps, 3, 2},
+        {"gap, nearer the higher", gaps, 3.1, 2},
+        {"equal X, on them", equalX, 2, 4},
+        {"equal X, below the first", equalX, -4, 1},
+        {"equal X, nearer the lower", equalX, 1.4, 1},
+        {"equal X, nearer the higher", equalX, 1.6, 4},
+        {"equal X, halfway", equalX, 2.5, 5},
+        {"single point below", single, 0, 0},
+        {"single point above", single, 1e300, 0},
+        {"empty", empty, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.store.nearestIndex(c.x), c.expected) << c.name;
+}
+
 TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
     // Ranges starting and ending on, next to and between the blocks' edges,
     // in a run and after inserts have moved the points up.

@@ -7,16 +7,25 @@
 // so that the program ends the usual way. It prints the folder and the history
 // the dialog came up with ("Dialog in=... history=...") and what the boxes show
 // after the Load ("Edit1=... Edit2=...").
+//
+// With QT_QPA_GENERIC_PLUGINS=membacawatcher it only watches the window a
+// command line has started: once its pages are usable, or an error report
+// has come up (it presses OK), it prints what the window shows ("Report=...
+// CheckBox1=... Edit1=... Edit2=... TabSheet2=... Follow=...") and closes the window.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGenericPlugin>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -58,6 +67,32 @@ void drive(const QString& file) {
     window->close();
 }
 
+void watch() {
+    auto* poll = new QTimer(qApp);
+    auto report = std::make_shared<QString>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, report] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *report = box->text();
+            box->accept();
+            return;
+        }
+        QWidget* window = form();
+        QWidget* voltage = window ? window->findChild<QWidget*>(QStringLiteral("TabSheet2")) : nullptr;
+        if (!voltage || (report->isEmpty() && !voltage->isEnabled()))
+            return;
+        poll->deleteLater();
+        std::printf("Report=%s CheckBox1=%d Edit1=%s Edit2=%s TabSheet2=%d Follow=%d\n", qPrintable(*report),
+                    window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked(),
+                    qPrintable(window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text()),
+                    qPrintable(window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text()),
+                    voltage->isEnabled(),
+                    window->findChild<QAction*>(QStringLiteral("Follow file"))->isChecked());
+        std::fflush(stdout);
+        window->close();
+    });
+    poll->start(10);
+}
+
 }  // namespace
 
 class ProgramDriver : public QGenericPlugin {
@@ -67,10 +102,11 @@ class ProgramDriver : public QGenericPlugin {
 public:
     // Called while the application starts; the drive begins with its event loop.
     QObject* create(const QString& key, const QString& file) override {
-        if (key != QLatin1String("membacadriver"))
+        const bool drives = key == QLatin1String("membacadriver");
+        if (!drives && key != QLatin1String("membacawatcher"))
             return nullptr;
         auto* driver = new QObject;
-        QTimer::singleShot(0, driver, [file] { drive(file); });
+        QTimer::singleShot(0, driver, [drives, file] { drives ? drive(file) : watch(); });
         return driver;
     }
 };

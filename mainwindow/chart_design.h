@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QWidget>
+
+namespace chart {
+class MeasurementChart;
+}  // namespace chart
+
+// A chart of the design and the index on it of the series the measurement
+// plots (Series1 or Series2).
+struct DesignedChart {
+    chart::MeasurementChart* chart;
+    int series;
+};
+
+// The window's two charts as designed, with their names, places and sizes,
+// titles, value limits and series; the window and a headless export build
+// theirs here alike. `parent` may be null.
+// Chart1: "Pengukuran Dalam Tegangan", 521 x 250 at 0, 8, value axis 0 to 5,
+// Series1 (red, the voltage) and Series3 (blue, empty).
+DesignedChart createChart1(QWidget* parent);
+// Chart2: "Pengukuran Dalam Derajat", 513 x 297 at 8, 8, value axis -40 to
+// 80, Series2 (red, the degrees) and Series4 (green, empty).
+DesignedChart createChart2(QWidget* parent);

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What membaca was asked to do on its command line.
+struct CommandLine {
+    enum class Action {
+        Window,       // the window, loading `file` at start unless it is empty
+        ExportImage,  // both charts of `file` into the image `output`, without a window
+        ExportCsv,    // the readings of `file` into the CSV file `output`, without a window
+        Help,
+        Version,
+    };
+    Action action = Action::Window;
+    QString file;
+    QString output;
+    std::optional<QSize> size;  // each chart's size in an exported image, when given
+    bool follow = false;        // the window follows `file` once loaded
+};
+
+// A command line that asks for nothing membaca does; what() says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `arguments` are those after the program's name. Options are --follow (with
+// the window's FILE only), --export IMAGE,
+// --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
+// -h/--help and -v/--version; single-dash words are read as long options, so
+// Qt's own (-style, -reverse...) are unknown. The exports take exactly one
+// FILE, the window at most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or
+// .svg. Throws UsageError otherwise.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The lines of usage, what --help starts with; the text of --help (the usage,
+// then the options) and of --version.
+QString usageText();
+QString helpText();
+QString versionText();

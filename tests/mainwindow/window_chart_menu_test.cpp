@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The charts' context menu, through the events a user makes.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QWindow>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mainwindow/chart/number_format.h"
+#include "mainwindow/regional_settings.h"
+#include "measurement/conversions.h"
+#include "window_test.h"
+
+namespace {
+
+class WindowChartMenu : public WindowTest {
+protected:
+    // 100 readings, 0..99 and back again, plotted at once; the Voltage page shown.
+    void loadReadings() {
+        std::string file = "0\n5\n";
+        for (int i = 0; i < 100; ++i)
+            file += std::to_string(i < 50 ? 100 + i : 250 - i) + "\n";
+        click("CheckBox1");
+        load(writeFile("device.txt", file));
+        ASSERT_TRUE(reports.empty());
+        clickTab(1);
+        chart("Chart1")->redrawNow();
+    }
+
+    chart::MeasurementChart* chart(const char* name) const { return child<chart::MeasurementChart>(name); }
+
+    // A place in the chart's plot area, as fractions of its width and height.
+    QPoint at(const char* name, double across, double down) const {
+        const QRect area = chart(name)->axisRect()->rect();
+        return {area.left() + qRound(across * area.width()), area.top() + qRound(down * area.height())};
+    }
+
+    void drag(const char* name, Qt::MouseButton button, QPoint from, QPoint to) const {
+        QTest::mousePress(chart(name), button, Qt::NoModifier, from);
+        QTest::mouseMove(chart(name), to);
+        QTest::mouseRelease(chart(name), button, Qt::NoModifier, to);
+    }
+
+    // The menu a right click in the middle of the chart brings up, if any.
+    QMenu* rightClick(const char* name) const {
+        QTest::mouseClick(chart(name), Qt::RightButton, Qt::NoModifier, at(name, 0.5, 0.5));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    // Clicks the menu's command named `text`.
+    static void choose(QMenu* menu, const QString& text) {
+        auto* action = menu->findChild<QAction*>(text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    }
+
+    // Answers the next file-save dialog with `path`, as typed.
+    static std::shared_ptr<bool> answerSaveDialog(const std::string& path) {
+        return whenModal<QFileDialog>([path](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->objectName(), "SaveDialog");
+            QApplication::setActiveWindow(dialog);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QString::fromStdString(path));
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
+                              Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take " << path;
+                dialog->reject();
+            }
+        });
+    }
+
+    // A CSV file's lines after the header, each its three numbers; fails the
+    // test where the header or a line is not as written.
+    static std::vector<std::array<double, 3>> readCsv(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        EXPECT_EQ(file.readLine(), "sample,volts,degrees\n");
+        std::vector<std::array<double, 3>> lines;
+        while (!file.atEnd()) {
+            const std::string text = file.readLine().toStdString();
+            EXPECT_TRUE(text.ends_with('\n')) << text;
+            std::array<double, 3> fields{};
+            const char* at = text.data();
+            for (double& field : fields) {
+                const auto [end, error] = std::from_chars(at, text.data() + text.size() - 1, field);
+                EXPECT_EQ(error, std::errc()) << text;
+                at = end + 1;  // past the comma, or the line end
+            }
+            EXPECT_EQ(at, text.data() + text.size()) << text;
+            lines.push_back(fields);
+        }
+        return lines;
+    }
+
+    static std::string contentOf(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
+    }
+};
+
+TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) {
+    loadReadings();
+    QMenu* menu = rightClick("Chart1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "ChartMenu");
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names << action->objectName();
+    const QStringList commands{
+        "Restore scales",  "Copy image", "Save image\u2026", "Export data\u2026", "Export visible data\u2026",
+        "Statistics\u2026"};
+    EXPECT_EQ(names, commands);
+    for (const QAction* action : menu->actions())
+        EXPECT_EQ(action->text(), action->objectName());
+    menu->close();
+
+    const chart::Limits before = chart("Chart1")->visibleXRange();
+    drag("Chart1", Qt::RightButton, at("Chart1", 0.5, 0.5), at("Chart1", 0.3, 0.5));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a right drag opened the menu";
+    EXPECT_GT(chart("Chart1")->visibleXRange().minimum, before.minimum) << "the drag did not pan";
+}
+
+TEST_F(WindowChartMenu, MenuKeyOpensTheMenuOnTheFocusedChart) {
+    loadReadings();
+    drag("Chart1", Qt::LeftButton, at("Chart1", 0.2, 0.2), at("Chart1", 0.6, 0.8));  // zoom
+    ASSERT_NE(chart("Chart1")->visibleXRange(), (chart::Limits{0, 99}));
+    QApplication::setActiveWindow(form.get());
+    chart("Chart1")->setFocus();
+    // What the system sends the window for the Menu key.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    QApplication::sendEvent(form->windowHandle(), &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Restore scales");
+    EXPECT_EQ(chart("Chart1")->visibleXRange(), (chart::Limits{0, 99}));
+}
+
+TEST_F(WindowChartMenu, RestoreScalesRestoresTheChartItWasOpenedOn) {
+    loadReadings();
+    clickTab(2);
+    chart("Chart2")->redrawNow();
+    const double valueMinimum = chart("Chart2")->valueMinimum();
+    drag("Chart2", Qt::LeftButton, at("Chart2", 0.2, 0.2), at("Chart2", 0.6, 0.8));
+    ASSERT_NE(chart("Chart2")->valueMinimum(), valueMinimum);
+    choose(rightClick("Chart2"), "Restore scales");
+    EXPECT_EQ(chart("Chart2")->visibleXRange(), (chart::Limits{0, 99}));
+    EXPECT_EQ(chart("Chart2")->valueMinimum(), valueMinimum);
+}
+
+TEST_F(WindowChartMenu, StatisticsAreThoseOfThePointsShownOnBothCurves) {
+    loadReadings();
+    drag("Chart1", Qt::LeftButton, at("Chart1", 0.1, 0.01), at("Chart1", 0.7, 0.99));
+    const chart::Limits shown = chart("Chart1")->visibleXRange();
+
+    // Computed here from the readings' conversions.
+    struct Expected {
+        double count = 0, sum = 0, lowest = INFINITY, highest = -INFINITY;
+        std::vector<double> values;
+    };
+    Expected volts;
+    Expected degrees;
+    for (int i = 0; i < 100; ++i) {
+        if (i < shown.minimum || i > shown.maximum)
+            continue;
+        const double v = measurement::voltage(i < 50 ? 100 + i : 250 - i, 5, 0);
+        for (auto [expected, value] : {std::pair{&volts, v}, std::pair{&degrees, measurement::degrees(v)}}) {
+            expected->values.push_back(value);
+            expected->sum += value;
+            expected->lowest = std::min(expected->lowest, value);
+            expected->highest = std::max(expected->highest, value);
+        }
+    }
+    const chart::NumberSeparators separators = userSeparators();
+    auto text = [&](double value) { return chart::formatNumber(value, separators); };
+
+    QMap<QString, QString> seen;
+    const auto shownUp = whenModal<QDialog>([&seen](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "StatisticsDialog");
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            seen[label->objectName()] = label->text();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close),
+                          Qt::LeftButton);
+    });
+    choose(rightClick("Chart1"), "Statistics\u2026");
+    ASSERT_TRUE(*shownUp);
+    for (auto [name, expected] : {std::pair{"Voltage", &volts}, std::pair{"Degrees", &degrees}}) {
+        SCOPED_TRACE(name);
+        const double count = double(expected->values.size());
+        const double mean = expected->sum / count;
+        double squares = 0;
+        for (double value : expected->values)
+            squares += (value - mean) * (value - mean);
+        ASSERT_GT(count, 10);
+        EXPECT_EQ(seen[QString(name) + "Count"], text(count));
+        EXPECT_EQ(seen[QString(name) + "Minimum"], text(expected->lowest));
+        EXPECT_EQ(seen[QString(name) + "Maximum"], text(expected->highest));
+        EXPECT_EQ(seen[QString(name) + "Mean"], text(mean));
+        EXPECT_EQ(seen[QString(name) + "Deviation"], text(std::sqrt(squares / count)));
+    }
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(WindowChartMenu, ExportDataWritesAllPointsOrThoseShownWhereTheOperatorChose) {
+    loadReadings();
+    // What the curves hold within `range`, as CSV lines read back would.
+    auto plotted = [this](chart::Limits range) {
+        std::vector<std::array<double, 3>> lines;
+        const chart::PointStore& volts = points("Chart1");
+        const chart::PointStore& degrees = points("Chart2");
+        EXPECT_EQ(volts.size(), degrees.size());
+        for (std::size_t i = 0; i < volts.size(); ++i)
+            if (volts.x(i) >= range.minimum && volts.x(i) <= range.maximum)
+                lines.push_back({volts.x(i), volts.y(i), degrees.y(i)});
+        return lines;
+    };
+    struct Case {
+        const char* command;
+        std::string typed;
+        std::string written;  // the filter's extension is added to a bare name
+        bool zoomed;
+    };
+    const Case cases[] = {
+        {"Export data\u2026", folder.file("all.csv"), folder.file("all.csv"), false},
+        {"Export data\u2026", folder.file("all zoomed.csv"), folder.file("all zoomed.csv"), true},
+        {"Export visible data\u2026", folder.file("shown"), folder.file("shown.csv"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.zoomed)
+            drag("Chart1", Qt::LeftButton, at("Chart1", 0.1, 0.01), at("Chart1", 0.7, 0.99));
+        const chart::Limits shown = chart("Chart1")->visibleXRange();
+        const auto answered = answerSaveDialog(c.typed);
+        choose(rightClick("Chart1"), c.command);
+        ASSERT_TRUE(*answered);
+        const auto expected = plotted(std::string_view(c.command).starts_with("Export visible")
+                                          ? shown
+                                          : chart::Limits{-INFINITY, INFINITY});
+        ASSERT_GT(expected.size(), 10u);
+        ASSERT_EQ(readCsv(c.written), expected);
+    }
+    EXPECT_LT(readCsv(folder.file("shown.csv")).size(), 90u) << "the zoom showed every point";
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowChartMenu, ImagesAreOfTheChartAsShown) {
+    loadReadings();
+    auto redPixels = [](const QImage& image) {
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
+    choose(rightClick("Chart1"), "Copy image");
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), chart("Chart1")->size());
+    EXPECT_GT(redPixels(copied), 50);
+
+    const auto answered = answerSaveDialog(folder.file("chart.png"));
+    choose(rightClick("Chart1"), "Save image\u2026");
+    ASSERT_TRUE(*answered);
+    const QImage saved(QString::fromStdString(folder.file("chart.png")));
+    EXPECT_EQ(saved.size(), chart("Chart1")->size());
+    EXPECT_GT(redPixels(saved), 50);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowChartMenu, CommandThatCannotWriteIsReported) {
+    loadReadings();
+    struct Case {
+        const char* command;
+        std::string typed;
+        QString report;
+    };
+    const Case cases[] = {
+        {"Save image\u2026", folder.file("chart.bmp"),
+         "'chart.bmp' does not end in .png, .jpg, .jpeg, .pdf or .svg."},
+        {"Export data\u2026", folder.file("none/all.csv"),
+         QString::fromStdString("Cannot write '" + folder.file("none/all.csv") +
+                                "': No such file or directory.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        reports.clear();
+        const auto answered = answerSaveDialog(c.typed);
+        choose(rightClick("Chart1"), c.command);
+        ASSERT_TRUE(*answered);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].text, c.report);
+    }
+    EXPECT_EQ(contentOf(folder.file("chart.bmp")), "(missing)");
+}
+
+}  // namespace
