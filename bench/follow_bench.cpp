@@ -66,7 +66,7 @@ void BM_Follow(benchmark::State& state) {
         form.show();
         form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
         form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-        form.findChild<QAction*>(QStringLiteral("FollowFile"))->trigger();
+        form.findChild<QAction*>(QStringLiteral("Follow file"))->trigger();
         form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(int(state.range(0)));
 
         std::vector<Clock::time_point> written(lineCount);
