@@ -62,6 +62,6 @@ int main(int argc, char** argv) {
     form.show();
     if (!line.file.isEmpty())
         QMetaObject::invokeMethod(
-            &form, [&form, &line] { form.openOnStart(line.file); }, Qt::QueuedConnection);
+            &form, [&form, &line] { form.openOnStart(line.file, line.follow); }, Qt::QueuedConnection);
     return application.exec();
 }

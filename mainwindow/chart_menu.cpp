@@ -82,6 +82,11 @@ void ChartMenu::addCommand(const QString& text, std::function<void(chart::Measur
     });
 }
 
+void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {
+    menu_->addSeparator();
+    menu_->addActions(actions);
+}
+
 bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* chart = static_cast<chart::MeasurementChart*>(watched);
     switch (event->type()) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "mainwindow/chart_design.h"
 
 class ErrorReports;
+class QAction;
 class QMenu;
 
 // The charts' context menu, "ChartMenu": a right click on a chart that does
@@ -37,6 +39,10 @@ public:
     // separators are those the charts show, read when the statistics show.
     ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
               const chart::NumberSeparators& separators);
+
+    // Adds the window's own commands at the end, after a separator; they act
+    // on the window, whichever chart the menu was opened on.
+    void addWindowCommands(const QList<QAction*>& actions);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,9 @@ struct Options {
                             QStringLiteral("Shows this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Shows the version.")};
+    QCommandLineOption follow{QStringLiteral("follow"),
+                              QStringLiteral("Keeps following FILE once loaded: readings appended to it are "
+                                             "plotted as they arrive (\"Follow file\" in the window).")};
     QCommandLineOption exportImage{
         QStringLiteral("export"),
         QStringLiteral("Writes both charts of FILE, Voltage above Degree, into IMAGE (.png, .jpg, .jpeg, "
@@ -36,7 +39,8 @@ void describe(QCommandLineParser& parser, const Options& options) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
-    parser.addOptions({options.help, options.version, options.exportImage, options.size, options.exportCsv});
+    parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
+                       options.exportCsv});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
                                                 "simulate\" checked."),
@@ -99,12 +103,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (operands.size() > 1)
         throw UsageError(QStringLiteral("One FILE only, not also '%1'.").arg(operands[1]).toStdString());
     line.file = operands.value(0);
+    line.follow = parser.isSet(options.follow);
+    if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
+        throw UsageError("--follow goes with FILE alone, without an export.");
     return line;
 }
 
 QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
+        "       membaca --follow FILE\n"
         "       membaca --export IMAGE [--size WxH] FILE\n"
         "       membaca --export-csv CSV FILE\n");
 }

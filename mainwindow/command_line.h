@@ -22,6 +22,7 @@ struct CommandLine {
     QString file;
     QString output;
     std::optional<QSize> size;  // each chart's size in an exported image, when given
+    bool follow = false;        // the window follows `file` once loaded
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -30,7 +31,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `arguments` are those after the program's name. Options are --export IMAGE,
+// `arguments` are those after the program's name. Options are --follow (with
+// the window's FILE only), --export IMAGE,
 // --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
 // -h/--help and -v/--version; single-dash words are read as long options, so
 // Qt's own (-style, -reverse...) are unknown. The exports take exactly one

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,10 +28,12 @@
 #include "mainwindow/chart/measurement_chart.h"
 #include "mainwindow/chart_design.h"
 #include "mainwindow/chart_menu.h"
+#include "mainwindow/file_follower.h"
 #include "mainwindow/load_progress.h"
 #include "mainwindow/page_button.h"
 #include "mainwindow/program_icon.h"
 #include "measurement/failure.h"
+#include "measurement/following.h"
 #include "measurement/operations.h"
 
 namespace {
@@ -65,6 +68,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     buildDesign();
+    addCommands();
     bindEvents();
     readNumberSeparators();
     run(measurement::FormCreate);
@@ -131,8 +135,6 @@ void TForm1::buildDesign() {
         button->setAutoDefault(true);
     }
 
-    new ChartMenu(this, reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
-
     // A file dropped anywhere on the window is loaded; the edit boxes would
     // take its name as typed text.
     setAcceptDrops(true);
@@ -147,6 +149,22 @@ void TForm1::buildDesign() {
     PageControl1_->tabBar()->setFocus();
 }
 
+void TForm1::addCommands() {
+    FollowFile_ = new QAction(QStringLiteral("Follow file"), this);
+    FollowFile_->setObjectName(FollowFile_->text());
+    FollowFile_->setCheckable(true);
+    FollowFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Reload_ = new QAction(QStringLiteral("Reload"), this);
+    Reload_->setObjectName(Reload_->text());
+    Reload_->setShortcut(QKeySequence(Qt::Key_F5));
+    // Added to the window, so that their shortcuts work on every page.
+    addAction(FollowFile_);
+    addAction(Reload_);
+    auto* chartMenu = new ChartMenu(this, reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+    chartMenu->addWindowCommands({FollowFile_, Reload_});
+    follower_ = new FileFollower(this);
+}
+
 void TForm1::bindEvents() {
     using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
     const std::pair<QPushButton*, Operation> clicks[] = {
@@ -157,6 +175,15 @@ void TForm1::bindEvents() {
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
     connect(Button1_, &QPushButton::clicked, this, &TForm1::load);
+    connect(Reload_, &QAction::triggered, this, [this] {
+        runWithProgress([this](measurement::MeasurementState& state, measurement::MainView& view) {
+            loadProgress_->start();  // the file is known from the start
+            measurement::ReloadClick(state, view);
+        });
+    });
+    connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
+    connect(follower_, &FileFollower::changed, this,
+            [this] { run(measurement::FollowedFileChanged, &ErrorReports::showAfterTick); });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
@@ -164,15 +191,7 @@ void TForm1::bindEvents() {
             [this] { run(measurement::Timer1Timer, &ErrorReports::showAfterTick); });
 }
 
-void TForm1::load() {
-    // A Load's progress is shown from the choice of a file to the end of the
-    // Load, and is gone before its failure is reported.
-    run([this](measurement::MeasurementState& state, measurement::MainView& view) {
-        LoadProgress progress(this);
-        const QScopedValueRollback current(loadProgress_, &progress);
-        measurement::Button1Click(state, view);
-    });
-}
+void TForm1::load() { runWithProgress(measurement::Button1Click); }
 
 void TForm1::loadGiven(const QString& file) {
     givenFile_ = file;
@@ -180,8 +199,9 @@ void TForm1::loadGiven(const QString& file) {
     givenFile_.reset();
 }
 
-void TForm1::openOnStart(const QString& file) {
+void TForm1::openOnStart(const QString& file, bool follow) {
     CheckBox1_->setChecked(true);
+    FollowFile_->setChecked(follow);
     loadGiven(file);
 }
 
@@ -196,6 +216,26 @@ void TForm1::run(const Operation& operation, void (ErrorReports::*report)(std::s
     } catch (const std::exception& other) {
         (reports_.*report)(other.what());
     }
+    followOpenFile();
+}
+
+// The progress is gone before a failure is reported.
+template <class Operation>
+void TForm1::runWithProgress(const Operation& operation) {
+    run([this, &operation](measurement::MeasurementState& state, measurement::MainView& view) {
+        LoadProgress progress(this);
+        const QScopedValueRollback current(loadProgress_, &progress);
+        operation(state, view);
+    });
+}
+
+// Every operation may open, close or end following a file, so the watch is
+// brought up to date after each.
+void TForm1::followOpenFile() {
+    if (FollowFile_->isChecked() && CheckBox1_->isChecked() && state_.FileOpen)
+        follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
+    else
+        follower_->stop();
 }
 
 namespace {
@@ -228,8 +268,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     run(measurement::FormClose);
-    // The program ends with this window: no tick may read the file just closed.
+    // The program ends with this window: no tick or change may read the file
+    // just closed.
     Timer1_->stop();
+    follower_->stop();
     event->accept();
 }
 
@@ -316,6 +358,10 @@ void TForm1::clearPointsFrom(Series series, double x) {
     const auto [chart, index] = chartOf(series);
     chart->clearPointsFrom(index, x);
 }
+
+bool TForm1::isFollowChecked() const { return FollowFile_->isChecked(); }
+
+void TForm1::uncheckFollow() { FollowFile_->setChecked(false); }
 
 void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
 

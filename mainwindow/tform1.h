@@ -20,7 +20,9 @@ namespace chart {
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
+class FileFollower;
 class LoadProgress;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -31,15 +33,17 @@ class QTabWidget;
 // is built, and binds each event to its operation. A failing operation is shown
 // in the error report; ticks go on behind it, and those that fail while a report
 // is up are not reported.
-// Owns the program's one MeasurementState.
+// Owns the program's one MeasurementState. "Follow file" (Ctrl+F, checkable)
+// and "Reload" (F5) are commands of the whole window.
 class TForm1 : public QWidget, public measurement::MainView {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // As if the operator checked "don't simulate" (its toggle runs as the
-    // operator's does) and then chose `file` in "Load".
-    void openOnStart(const QString& file);
+    // operator's does), then "Follow file" when `follow`, and then chose
+    // `file` in "Load".
+    void openOnStart(const QString& file, bool follow = false);
 
     using QWidget::setEnabled;
 
@@ -61,6 +65,12 @@ public:
     void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                measurement::LowByteRun lowBytes) override;
     bool keepPlotting(const PlotProgress& progress) override;
+    bool isFollowChecked() const override;
+    void uncheckFollow() override;
+
+    // The window's commands, for menus to offer.
+    QAction* followFileAction() const { return FollowFile_; }
+    QAction* reloadAction() const { return Reload_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +82,7 @@ protected:
 
 private:
     void buildDesign();
+    void addCommands();
     void bindEvents();
     void readNumberSeparators();
     // Runs `operation`; its failure, if any, goes to `report` where it is
@@ -80,10 +91,16 @@ private:
     template <class Operation>
     void run(const Operation& operation,
              void (ErrorReports::*report)(std::string_view) = &ErrorReports::show);
+    // `operation`, a Load or a Reload, with its progress shown from the
+    // moment the file is known to its end.
+    template <class Operation>
+    void runWithProgress(const Operation& operation);
     // Button1Click, its progress shown from the choice of a file to its end.
     void load();
     // Button1Click with `file` as the chosen one, the dialog not shown.
     void loadGiven(const QString& file);
+    // Watches the open file while it is followed in "don't simulate".
+    void followOpenFile();
     ByteTextEdit* edit(EditBox box) const;
     // The chart that shows Series1 or Series2, and that series' index on it.
     std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
@@ -93,6 +110,9 @@ private:
     ErrorReports reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
     std::optional<QString> givenFile_;      // what the next chooseFile() returns
+    FileFollower* follower_;
+    QAction* FollowFile_;
+    QAction* Reload_;
 
     QTabWidget* PageControl1_;
     QWidget* TabSheet1_;

@@ -82,6 +82,13 @@ public:
         return true;
     }
 
+    // "Follow file": whether the open file is followed as it grows. A view
+    // without the command never follows.
+    virtual bool isFollowChecked() const { return false; }
+    // Following has ended by itself (the data ended, or the file went): the
+    // command is unchecked.
+    virtual void uncheckFollow() {}
+
     // Chart1's fixed value axis.
     // Throws Failure "Axis Maximum Value must be >= Minimum" when value < minimum.
     virtual void setAxisMaximum(double value) = 0;

@@ -8,6 +8,7 @@
 
 #include "measurement/conversions.h"
 #include "measurement/failure.h"
+#include "measurement/following.h"
 #include "measurement/numbers.h"
 #include "measurement/plotting.h"
 
@@ -67,6 +68,26 @@ void setPlaybackButtonsEnabled(MainView& view, bool enabled) {
     view.setEnabled(Control::Button4, enabled);
 }
 
+// Load's steps once the chosen file has opened.
+void loadOpened(MeasurementState& state, MainView& view, SampleFile chosen) {
+    if (state.FileOpen) {
+        if (view.isTimerRunning())
+            Button3Click(state, view);
+        closeDataFile(state);
+    }
+    startDataFile(state, view, std::move(chosen));
+    if (view.isChecked()) {
+        // A reading still being written is left to following.
+        if (view.isFollowChecked())
+            state.DataFile.holdPartialLastLine();
+        plotRest(state, view, chunkPlanFor(bytesLeft(state.DataFile)));
+    }
+    view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
+    view.setAxisMinimum(state.LowestPoint);
+    view.setEnabled(Control::TabSheet2, true);
+    view.setEnabled(Control::TabSheet3, true);
+}
+
 }  // namespace
 
 void FormCreate(MeasurementState& state, MainView& view) {
@@ -87,18 +108,22 @@ void Button1Click(MeasurementState& state, MainView& view) {
         // the new one has opened, so a file that cannot be opened changes nothing.
         SampleFile chosen;
         chosen.open(*name);
-        if (state.FileOpen) {
-            if (view.isTimerRunning())
-                Button3Click(state, view);
-            closeDataFile(state);
-        }
-        startDataFile(state, view, std::move(chosen));
-        if (view.isChecked())
-            plotRest(state, view, chunkPlanFor(bytesLeft(state.DataFile)));
-        view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
-        view.setAxisMinimum(state.LowestPoint);
-        view.setEnabled(Control::TabSheet2, true);
-        view.setEnabled(Control::TabSheet3, true);
+        loadOpened(state, view, std::move(chosen));
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory;
+    }
+}
+
+void ReloadClick(MeasurementState& state, MainView& view) {
+    if (!state.FileOpen)
+        return;
+    try {
+        SampleFile again;
+        again.open(state.DataFile.name());
+        if (view.isTimerRunning())
+            Button3Click(state, view);
+        Button4Click(state, view);
+        loadOpened(state, view, std::move(again));
     } catch (const std::bad_alloc&) {
         throw outOfMemory;
     }
@@ -115,8 +140,10 @@ void Button2Click(MeasurementState& state, MainView& view) {
 }
 
 void Timer1Timer(MeasurementState& state, MainView& view) {
-    state.DataFile.readLine(state.LineText);
-    if (state.DataFile.atEnd()) {
+    if (!readPlayedLine(state, view))
+        return;
+    // A followed file has no end until its data ends.
+    if (state.DataFile.atEnd() && !view.isFollowChecked()) {
         view.setTimerRunning(false);
         state.FileOpen = false;
         state.DataFile.close();

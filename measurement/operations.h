@@ -19,12 +19,20 @@ void FormCreate(MeasurementState& state, MainView& view);
 // Throws Failure "Out of memory" when memory runs out, keeping what was plotted.
 void Button1Click(MeasurementState& state, MainView& view);
 
+// "Reload": with a file open, loads it again from its start as "Load" would
+// with it chosen: playback stopped as "Stop" does, both curves cleared and the
+// numbering restarted as "Reset" does, then the file loaded. With no file open
+// it does nothing; a file that cannot be opened again changes nothing.
+void ReloadClick(MeasurementState& state, MainView& view);
+
 // "Simulasi": opens "datsim.txt" from the current directory when no file is
 // open, starts the timer and disables "Reset".
 void Button2Click(MeasurementState& state, MainView& view);
 
 // One playback tick: reads and plots one line; at the end of the file stops
-// the timer and closes the file before plotting that last line.
+// the timer and closes the file before plotting that last line. While "Follow
+// file" is checked the end of the file is not the end of the data: a tick
+// there waits (following.h).
 void Timer1Timer(MeasurementState& state, MainView& view);
 
 // "Stop": stops the timer and enables "Reset".

@@ -91,6 +91,14 @@ std::uint64_t PlatformFile::size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+bool PlatformFile::isNamedBy(const std::string& name) const {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(handle_, &held) != 0)
+        throw failureFor(errno);
+    return ::stat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 std::size_t PlatformFile::readAt(std::uint64_t offset, char* data, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {

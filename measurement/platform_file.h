@@ -28,6 +28,10 @@ public:
     // The file's size in bytes now.
     std::uint64_t size() const;
 
+    // Whether `name` names this very file now (the same device and inode):
+    // false when it names another file, or nothing.
+    bool isNamedBy(const std::string& name) const;
+
     // Reads up to size bytes from `offset` into data; returns how many, fewer
     // only at the end of the file. Several threads may read at once.
     std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;

@@ -2,6 +2,7 @@
 
 #include "measurement/sample_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -12,38 +13,43 @@ namespace measurement {
 
 SampleFile::SampleFile() = default;
 SampleFile::~SampleFile() = default;
-// A moved-from reader holds nothing, and its counts must say so.
-SampleFile::SampleFile(SampleFile&& other) noexcept
-    : file_(std::move(other.file_)),
-      buffer_(std::move(other.buffer_)),
-      position_(std::exchange(other.position_, 0)),
-      length_(std::exchange(other.length_, 0)),
-      fileOffset_(std::exchange(other.fileOffset_, 0)),
-      fileBytes_(std::exchange(other.fileBytes_, 0)),
-      partialLine_(std::exchange(other.partialLine_, {})) {}
+SampleFile::SampleFile(SampleFile&& other) noexcept { *this = std::move(other); }
 
+// A moved-from reader holds nothing, and its counts must say so.
 SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     file_ = std::move(other.file_);
+    name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
-    position_ = std::exchange(other.position_, 0);
-    length_ = std::exchange(other.length_, 0);
-    fileOffset_ = std::exchange(other.fileOffset_, 0);
-    fileBytes_ = std::exchange(other.fileBytes_, 0);
-    partialLine_ = std::exchange(other.partialLine_, {});
+    position_ = other.position_;
+    length_ = other.length_;
+    fileOffset_ = other.fileOffset_;
+    fileBytes_ = other.fileBytes_;
+    partialLine_ = std::move(other.partialLine_);
+    lineBegun_ = other.lineBegun_;
+    readAtLimit_ = other.readAtLimit_;
+    other.forget();
     return *this;
 }
 
-void SampleFile::open(const std::string& name) {
-    file_.reset();
+void SampleFile::forget() {
+    name_.clear();
     position_ = 0;
     length_ = 0;
     fileOffset_ = 0;
     fileBytes_ = 0;
     partialLine_.clear();
+    lineBegun_ = false;
+    readAtLimit_ = UINT64_MAX;
+}
+
+void SampleFile::open(const std::string& name) {
+    file_.reset();
+    forget();
     // Kept across reopening; a moved-from reader has none.
     if (buffer_.empty())
         buffer_.resize(bufferSize);
     file_ = std::make_unique<PlatformFile>(name);
+    name_ = name;
     fileBytes_ = file_->size();
 }
 
@@ -53,12 +59,17 @@ std::string SampleFile::readLine() {
     return text;
 }
 
-void SampleFile::readLine(std::string& text) {
+void SampleFile::readLine(std::string& text) { readLineText(text, false); }
+
+bool SampleFile::readWholeLine(std::string& text) { return readLineText(text, true); }
+
+bool SampleFile::readLineText(std::string& text, bool wholeOnly) {
     text.clear();
     if (atEnd())
-        return;
-    // What an earlier call took of this line before a read failed.
+        return false;
+    // What an earlier call took of this line.
     text.swap(partialLine_);
+    lineBegun_ = false;
     try {
         do {
             const char* begin = buffer_.data() + position_;
@@ -67,20 +78,52 @@ void SampleFile::readLine(std::string& text) {
             appendLineText(text, std::string_view(begin, lf ? lf : end));
             if (lf) {
                 position_ += lf - begin + 1;
-                return;
+                return true;
             }
             position_ = length_;
         } while (fill());
     } catch (...) {
         // The buffer has moved on, so the part taken is kept for the retry.
         partialLine_.swap(text);
+        lineBegun_ = true;
         text.clear();
         throw;
     }
+    if (!wholeOnly)
+        return true;
+    partialLine_.swap(text);
+    lineBegun_ = true;
+    text.clear();
+    return false;
+}
+
+bool SampleFile::atCtrlZ() { return !lineBegun_ && fill() && buffer_[position_] == ctrlZ; }
+
+void SampleFile::holdPartialLastLine() {
+    const std::uint64_t start = bytesRead();
+    std::uint64_t end = file_->size();
+    std::vector<char> block(64 * 1024);
+    while (end > start) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - start));
+        const std::string_view bytes(block.data(), file_->readAt(end - size, block.data(), size));
+        if (const auto lf = bytes.rfind(lineFeed); lf != std::string_view::npos) {
+            readAtLimit_ = end - size + lf + 1;
+            return;
+        }
+        end -= size;
+    }
+    readAtLimit_ = start;
+}
+
+bool SampleFile::truncatedOrReplaced() const {
+    return file_->size() < bytesRead() || !file_->isNamedBy(name_);
 }
 
 std::size_t SampleFile::readAt(std::uint64_t offset, char* data, std::size_t size) const {
-    return file_->readAt(offset, data, size);
+    if (offset >= readAtLimit_)
+        return 0;
+    return file_->readAt(offset, data,
+                         static_cast<std::size_t>(std::min<std::uint64_t>(size, readAtLimit_ - offset)));
 }
 
 void SampleFile::resumeAt(std::uint64_t offset) {
@@ -88,6 +131,7 @@ void SampleFile::resumeAt(std::uint64_t offset) {
     length_ = 0;
     fileOffset_ = offset;
     partialLine_.clear();
+    lineBegun_ = false;
 }
 
 // Every CR is dropped: one before LF belongs to the terminator, and a lone one
@@ -102,18 +146,14 @@ void SampleFile::appendLineText(std::string& text, std::string_view bytes) {
 }
 
 bool SampleFile::atEnd() {
-    if (!partialLine_.empty())
+    if (lineBegun_)
         return false;
     return !fill() || buffer_[position_] == ctrlZ;
 }
 
 void SampleFile::close() {
     const auto file = std::move(file_);
-    position_ = 0;
-    length_ = 0;
-    fileOffset_ = 0;
-    fileBytes_ = 0;
-    partialLine_.clear();
+    forget();
     if (file)
         file->close();
 }

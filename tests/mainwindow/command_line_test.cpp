@@ -148,6 +148,11 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
          2,
          "membaca: 'png' does not end in .png, .jpg, .jpeg, .pdf or .svg.",
          {}},
+        {{"--follow"}, 2, "membaca: --follow goes with FILE alone, without an export.", {}},
+        {{"--follow", "--export-csv", "out.csv", "good.txt"},
+         2,
+         "membaca: --follow goes with FILE alone, without an export.",
+         {}},
         {{"--help"}, 0, "", {}},
         {{"-h", "--export", "out.png"}, 0, "", {}},
         {{"--version"}, 0, "", {}},
@@ -182,16 +187,17 @@ TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
                                          {"QT_PLUGIN_PATH", PROGRAM_DRIVER_PLUGINS},
                                          {"QT_QPA_GENERIC_PLUGINS", "membacawatcher"}};
     struct Case {
-        const char* file;
+        QStringList arguments;
         QString shown;
     };
     const Case cases[] = {
-        {"good.txt", "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1\n"},
-        {"missing.txt", "Report=File not found. CheckBox1=1 Edit1= Edit2= TabSheet2=0\n"},
+        {{"good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=0\n"},
+        {{"missing.txt"}, "Report=File not found. CheckBox1=1 Edit1= Edit2= TabSheet2=0 Follow=0\n"},
+        {{"--follow", "good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=1\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const Outcome outcome = membaca(folder, {c.file}, watched);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = membaca(folder, c.arguments, watched);
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.output, c.shown);
     }

@@ -119,9 +119,15 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
     QStringList names;
     for (const QAction* action : menu->actions())
         names << action->objectName();
-    const QStringList commands{
-        "Restore scales",  "Copy image", "Save image\u2026", "Export data\u2026", "Export visible data\u2026",
-        "Statistics\u2026"};
+    const QStringList commands{"Restore scales",
+                               "Copy image",
+                               "Save image\u2026",
+                               "Export data\u2026",
+                               "Export visible data\u2026",
+                               "Statistics\u2026",
+                               "",  // the window's own commands after a separator
+                               "Follow file",
+                               "Reload"};
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());

@@ -39,6 +39,7 @@ public:
     int bulkAppends = 0;
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
     std::vector<PlotProgress> progressSeen;
+    bool followChecked = false;
 
     const std::string& editText(EditBox box) const override { return edits[index(box)]; }
     void setEditText(EditBox box, std::string text) override {
@@ -77,6 +78,8 @@ public:
         ++bulkAppends;
         MainView::appendTabulatedPoints(series, firstX, yOfLowByte, lowBytes);
     }
+    bool isFollowChecked() const override { return followChecked; }
+    void uncheckFollow() override { followChecked = false; }
     void setAxisMaximum(double value) override {
         log.push_back("axis maximum " + std::to_string(value));
         if (value < axisMinimum)

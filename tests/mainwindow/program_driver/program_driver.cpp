@@ -11,8 +11,9 @@
 // With QT_QPA_GENERIC_PLUGINS=membacawatcher it only watches the window a
 // command line has started: once its pages are usable, or an error report
 // has come up (it presses OK), it prints what the window shows ("Report=...
-// CheckBox1=... Edit1=... Edit2=... TabSheet2=...") and closes the window.
+// CheckBox1=... Edit1=... Edit2=... TabSheet2=... Follow=...") and closes the window.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -80,11 +81,12 @@ void watch() {
         if (!voltage || (report->isEmpty() && !voltage->isEnabled()))
             return;
         poll->deleteLater();
-        std::printf("Report=%s CheckBox1=%d Edit1=%s Edit2=%s TabSheet2=%d\n", qPrintable(*report),
+        std::printf("Report=%s CheckBox1=%d Edit1=%s Edit2=%s TabSheet2=%d Follow=%d\n", qPrintable(*report),
                     window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked(),
                     qPrintable(window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text()),
                     qPrintable(window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text()),
-                    voltage->isEnabled());
+                    voltage->isEnabled(),
+                    window->findChild<QAction*>(QStringLiteral("Follow file"))->isChecked());
         std::fflush(stdout);
         window->close();
     });

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "measurement/main_view.h"
+#include "measurement/measurement_state.h"
+
+namespace measurement {
+
+// Following a data file that is still being written, while "Follow file" is
+// checked. Only whole lines are read: a last line without its terminator waits
+// for it. A Ctrl-Z at a line's start ends the data and following ("Follow
+// file" unchecked). A file that shrinks below what was read, or whose name
+// comes to name another file or none, stops following with Failure "The
+// followed file was truncated or replaced; following stopped"; what was
+// plotted stays and the file stays open.
+
+// Playback's read: the next line into LineText, and true, when playing on; false
+// while following and no whole line has arrived (the tick waits). Without
+// following, or once it has ended, reads the line as the reader does.
+// Throws what the reader throws, and the truncation Failure.
+bool readPlayedLine(MeasurementState& state, MainView& view);
+
+// The followed file has changed: with a file open and both "Follow file" and
+// "don't simulate" checked, plots every whole line that has arrived, each as
+// plotting the rest plots it. A line that fails does not stop the lines after
+// it; the first failure is thrown once they are plotted. Does nothing otherwise.
+void FollowedFileChanged(MeasurementState& state, MainView& view);
+
+}  // namespace measurement

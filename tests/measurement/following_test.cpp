@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "measurement/following.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "failure_message.h"
+#include "measurement/operations.h"
+#include "recording_view.h"
+#include "temp_folder.h"
+
+using namespace measurement;
+using Point = RecordingView::Point;
+using Points = std::vector<Point>;
+
+namespace {
+
+const std::string stopped = "The followed file was truncated or replaced; following stopped";
+
+// Volts of a reading under the header 0 / 5.
+double volts(int reading) { return reading * 5.0 / 255; }
+
+class Following : public testing::Test {
+protected:
+    Following() {
+        FormCreate(state, view);
+        view.followChecked = true;
+    }
+
+    void load(bool dontSimulate) {
+        view.checked = dontSimulate;
+        view.dialogAnswer = path;
+        Button1Click(state, view);
+    }
+    void append(const std::string& bytes) { folder.append("grows.txt", bytes); }
+    std::optional<std::string> changed() {
+        return failureMessage([&] { FollowedFileChanged(state, view); });
+    }
+    std::optional<std::string> tick() {
+        return failureMessage([&] { Timer1Timer(state, view); });
+    }
+    std::vector<double> plottedVolts() const {
+        std::vector<double> ys;
+        for (const auto& [x, y] : view.voltages())
+            ys.push_back(y);
+        return ys;
+    }
+
+    TempFolder folder;
+    std::string path = folder.write("grows.txt", "0\n5\n");
+    MeasurementState state;
+    RecordingView view;
+};
+
+TEST(FollowedReader, HandsOutALineOnlyOnceItsTerminatorHasArrived) {
+    TempFolder folder;
+    const std::string path = folder.write("a.txt", "1\n12");
+    SampleFile file;
+    file.open(path);
+    std::string text;
+    ASSERT_TRUE(file.readWholeLine(text));
+    EXPECT_EQ(text, "1");
+    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_EQ(text, "");
+    folder.append("a.txt", "8\r");
+    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_FALSE(file.atCtrlZ());  // inside a line, nothing ends the data
+    folder.append("a.txt", "\n\x1a");
+    ASSERT_TRUE(file.readWholeLine(text));
+    EXPECT_EQ(text, "128");
+    EXPECT_TRUE(file.atCtrlZ());
+    EXPECT_FALSE(file.readWholeLine(text));
+}
+
+TEST_F(Following, LoadLeavesAReadingStillBeingWrittenAndPlotsItWhole) {
+    append("1\n2\n12");
+    load(true);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2)}));
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(view.voltages().size(), 2u);
+
+    append("8\n3\n");
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(view.voltages(), (Points{{0, volts(1)}, {1, volts(2)}, {2, volts(128)}, {3, volts(3)}}));
+    EXPECT_EQ(view.degrees().size(), 4u);
+    EXPECT_TRUE(view.followChecked);
+}
+
+TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItArePlotted) {
+    load(true);
+    append("1\n1x\n2\n\n3\n");
+    EXPECT_EQ(changed(), "'1x' is not a valid integer value");
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3)}));
+    EXPECT_TRUE(view.followChecked);
+}
+
+TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
+    load(true);
+    append(
+        "1\n\x1a"
+        "2\n");
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+    EXPECT_FALSE(view.followChecked);
+    EXPECT_TRUE(state.FileOpen);
+}
+
+TEST_F(Following, NothingIsFollowedUnlessBothCommandsAreChecked) {
+    load(false);
+    append("1\n");
+    view.followChecked = true;
+    EXPECT_EQ(changed(), std::nullopt);  // the lines are left for playback
+    view.checked = true;
+    view.followChecked = false;
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_TRUE(view.voltages().empty());
+}
+
+TEST_F(Following, TruncatedOrReplacedFileStopsFollowingAndKeepsThePoints) {
+    const std::function<void()> changes[] = {
+        [this] { folder.write("grows.txt", "0\n5\n"); },
+        [this] { std::filesystem::rename(folder.write("new.txt", "0\n5\n1\n2\n3\n4\n"), path); },
+        [this] { std::filesystem::remove(path); },
+    };
+    for (const auto& change : changes) {
+        view = RecordingView();
+        view.followChecked = true;
+        folder.write("grows.txt", "0\n5\n");
+        load(true);
+        append("1\n");
+        ASSERT_EQ(changed(), std::nullopt);
+        change();
+        EXPECT_EQ(changed(), stopped);
+        EXPECT_FALSE(view.followChecked);
+        EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+    }
+}
+
+TEST_F(Following, PlaybackAtTheEndWaitsAndPlaysTheNextLineOnTheNextTick) {
+    append("1\n");
+    load(false);
+    Button2Click(state, view);
+    EXPECT_EQ(tick(), std::nullopt);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tick(), std::nullopt);
+    EXPECT_TRUE(view.timerRunning);
+    EXPECT_TRUE(state.FileOpen);
+    append("2");
+    EXPECT_EQ(tick(), std::nullopt);  // half a line waits
+    append("5\n");
+    EXPECT_EQ(tick(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(25)}));
+
+    // A Ctrl-Z after the last line: that line is played as the last one.
+    append("3\n\x1a");
+    EXPECT_EQ(tick(), std::nullopt);
+    EXPECT_FALSE(view.timerRunning);
+    EXPECT_FALSE(state.FileOpen);
+    EXPECT_FALSE(view.followChecked);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(25), volts(3)}));
+}
+
+TEST_F(Following, UncheckingFollowEndsAWaitingPlaybackAsUsual) {
+    append("1\n");
+    load(false);
+    Button2Click(state, view);
+    EXPECT_EQ(tick(), std::nullopt);
+    EXPECT_EQ(tick(), std::nullopt);
+    view.followChecked = false;
+    EXPECT_EQ(tick(), "'' is not a valid integer value");
+    EXPECT_FALSE(view.timerRunning);
+    EXPECT_FALSE(state.FileOpen);
+}
+
+TEST_F(Following, WaitingPlaybackStopsFollowingWhenTheFileIsTruncated) {
+    append("1\n");
+    load(false);
+    Button2Click(state, view);
+    tick();
+    folder.write("grows.txt", "0\n");
+    EXPECT_EQ(tick(), stopped);
+    EXPECT_FALSE(view.followChecked);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+}
+
+TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
+    view.followChecked = false;
+    append("1\n2\n");
+    load(true);
+    append("3\n");
+    RecordingView fresh = view;
+    MeasurementState freshState;
+    FormCreate(freshState, fresh);
+    Button4Click(freshState, fresh);
+    fresh.dialogAnswer = path;
+    Button1Click(freshState, fresh);
+
+    view.log.clear();
+    ReloadClick(state, view);
+    EXPECT_EQ(view.voltages(), fresh.voltages());
+    EXPECT_EQ(view.degrees(), fresh.degrees());
+    EXPECT_EQ(view.voltages().front().first, 1.0);
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"edit 0", "edit 5", "axis maximum 5.000000", "axis minimum 0.000000",
+                                        "enable TabSheet2", "enable TabSheet3"}));
+}
+
+TEST_F(Following, ReloadStopsPlaybackFirstAndDoesNothingWithoutAFile) {
+    view.log.clear();
+    ReloadClick(state, view);
+    EXPECT_TRUE(view.log.empty());
+
+    append("1\n2\n");
+    load(false);
+    Button2Click(state, view);
+    tick();
+    ReloadClick(state, view);
+    EXPECT_FALSE(view.timerRunning);
+    EXPECT_TRUE(view.voltages().empty());
+    EXPECT_TRUE(state.FileOpen);
+    EXPECT_EQ(state.SampleX, 0.0);
+}
+
+}  // namespace
