@@ -182,8 +182,11 @@ void TForm1::bindEvents() {
         });
     });
     connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
-    connect(follower_, &FileFollower::changed, this,
-            [this] { run(measurement::FollowedFileChanged, &ErrorReports::showAfterTick); });
+    connect(follower_, &FileFollower::changed, this, [this] {
+        // A Load lets the window paint meanwhile; the file it reads is its own.
+        if (!loadProgress_)
+            run(measurement::FollowedFileChanged, &ErrorReports::showAfterTick);
+    });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
