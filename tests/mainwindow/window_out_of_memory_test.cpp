@@ -80,7 +80,12 @@ TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
         if (!limitAddressSpace(32 * MiB))
             return std::string("no limit");
         std::string lines;
+        // A forked child has none of the parent's threads, and painting may
+        // wait for Qt's painting threads: the window is hidden while the
+        // Load, which lets it paint, runs.
+        form->hide();
         load(large);
+        form->show();
         for (const Report& report : reports)
             lines += report.text.toStdString() + ';';
         lines += '\n' + curves() + '\n';
