@@ -88,7 +88,10 @@ void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {
 }
 
 bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
-    auto* chart = static_cast<chart::MeasurementChart*>(watched);
+    // A chart being built or destroyed is only a QWidget for its last events.
+    auto* chart = qobject_cast<chart::MeasurementChart*>(watched);
+    if (!chart)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
