@@ -8,8 +8,8 @@
 #include "mainwindow/chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
 
-void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count) {
-    const measurement::ConversionTable header(5.0, 0.0);
+void forEachWaveRun(std::int64_t count,
+                    const std::function<void(double firstX, measurement::LowByteRun)>& take) {
     constexpr std::int64_t batch = 1 << 14;
     std::vector<std::uint8_t> lowBytes;
     lowBytes.reserve(batch);
@@ -21,6 +21,13 @@ void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count
             lowBytes.push_back(std::uint8_t(128 + 76 * std::sin(double(i) * 12.0 / double(count)) +
                                             30 * (double(noise >> 8) / double(1 << 24) - 0.5)));
         }
-        chart.appendTabulatedPoints(series, double(first), header.volts(), lowBytes);
+        take(double(first), lowBytes);
     }
+}
+
+void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count) {
+    const measurement::ConversionTable header(5.0, 0.0);
+    forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
+        chart.appendTabulatedPoints(series, firstX, header.volts(), lowBytes);
+    });
 }

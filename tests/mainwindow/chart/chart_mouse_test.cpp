@@ -11,48 +11,11 @@
 
 #include "mainwindow/chart/measurement_chart.h"
 #include "measurement/failure.h"
+#include "shown_chart.h"
 
 namespace chart {
 
 namespace {
-
-// Chart1 at its designed size, holding X 0..100 with values inside 0..5.
-struct ShownChart {
-    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
-    int series1 = chart.addSeries("Series1", Qt::red);
-
-    ShownChart() {
-        chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
-        for (int x = 0; x <= 100; ++x)
-            chart.appendPoint(series1, x, x / 20.0);
-        chart.show();
-        chart.redrawNow();
-    }
-    // A place in the plot area, as fractions of its width and height from its
-    // top-left corner.
-    QPoint at(double across, double down) const {
-        const QRect area = chart.axisRect()->rect();
-        return {area.left() + qRound(across * area.width()), area.top() + qRound(down * area.height())};
-    }
-    void drag(Qt::MouseButton button, QPoint from, QPoint to) {
-        QTest::mousePress(&chart, button, Qt::NoModifier, from);
-        QTest::mouseMove(&chart, (from + to) / 2);
-        QTest::mouseMove(&chart, to);
-        QTest::mouseRelease(&chart, button, Qt::NoModifier, to);
-        chart.redrawNow();
-    }
-    void expectScales(QCPRange bottom, QCPRange value, const char* name) const {
-        // Within a pixel and a half of the unzoomed chart.
-        const QRect area = chart.axisRect()->rect();
-        const double bottomTolerance = 1.5 * 100 / area.width();
-        const double valueTolerance = 1.5 * 5 / area.height();
-        EXPECT_NEAR(chart.xAxis->range().lower, bottom.lower, bottomTolerance) << name;
-        EXPECT_NEAR(chart.xAxis->range().upper, bottom.upper, bottomTolerance) << name;
-        EXPECT_NEAR(chart.valueMinimum(), value.lower, valueTolerance) << name;
-        EXPECT_NEAR(chart.valueMaximum(), value.upper, valueTolerance) << name;
-    }
-};
 
 struct Drag {
     Qt::MouseButton button;
@@ -176,11 +139,7 @@ TEST(ChartMouse, GesturesThatWouldPassTheLargestDoubleLeaveTheScales) {
     };
     for (const Case& c : cases) {
         ShownChart shown;
-        shown.chart.setValueMaximum(std::max(c.valueMaximum, 0.0));
-        shown.chart.setValueMinimum(c.valueMinimum);
-        shown.chart.setValueMaximum(c.valueMaximum);
-        shown.chart.resize(8000, 250);  // room for labels of 309 digits
-        shown.chart.redrawNow();
+        shown.setExtremeValueLimits(c.valueMinimum, c.valueMaximum);
         ASSERT_FALSE(shown.chart.axisRect()->rect().isEmpty()) << c.name;
         shown.drag(c.drag.button, shown.at(c.drag.from.x(), c.drag.from.y()),
                    shown.at(c.drag.to.x(), c.drag.to.y()));

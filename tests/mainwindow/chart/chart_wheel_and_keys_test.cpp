@@ -13,52 +13,11 @@
 #include <vector>
 
 #include "mainwindow/chart/measurement_chart.h"
+#include "shown_chart.h"
 
 namespace chart {
 
 namespace {
-
-// Chart1 at its designed size, holding X 0..100 with values inside 0..5.
-struct ShownChart {
-    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
-    int series1 = chart.addSeries("Series1", Qt::red);
-
-    ShownChart() {
-        chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
-        for (int x = 0; x <= 100; ++x)
-            chart.appendPoint(series1, x, x / 20.0);
-        chart.show();
-        chart.redrawNow();
-    }
-    // A place in the plot area, as fractions of its width and height from its
-    // top-left corner.
-    QPoint at(double across, double down) const {
-        const QRect area = chart.axisRect()->rect();
-        return {area.left() + qRound(across * area.width()), area.top() + qRound(down * area.height())};
-    }
-    // Turns the wheel by `notches` (positive: away from the user).
-    void wheel(QPoint position, int notches, Qt::KeyboardModifiers modifiers = {}) {
-        QWheelEvent event(position, chart.mapToGlobal(position), QPoint(), QPoint(0, notches * 120),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&chart, &event);
-        chart.redrawNow();
-    }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(&chart, key, modifiers);
-        chart.redrawNow();
-    }
-    void expectScales(QCPRange bottom, QCPRange value, const char* name) const {
-        // Within a pixel and a half of the unzoomed chart.
-        const QRect area = chart.axisRect()->rect();
-        const double bottomTolerance = 1.5 * 100 / area.width();
-        const double valueTolerance = 1.5 * 5 / area.height();
-        EXPECT_NEAR(chart.xAxis->range().lower, bottom.lower, bottomTolerance) << name;
-        EXPECT_NEAR(chart.xAxis->range().upper, bottom.upper, bottomTolerance) << name;
-        EXPECT_NEAR(chart.valueMinimum(), value.lower, valueTolerance) << name;
-        EXPECT_NEAR(chart.valueMaximum(), value.upper, valueTolerance) << name;
-    }
-};
 
 using Step = std::function<void(ShownChart&)>;
 
@@ -230,11 +189,7 @@ TEST(ChartWheelAndKeys, ZoomAndPanNeverTakeALimitPastTheDoubles) {
     };
     for (const Case& c : cases) {
         ShownChart shown;
-        shown.chart.setValueMaximum(std::max(c.valueMaximum, 0.0));
-        shown.chart.setValueMinimum(c.valueMinimum);
-        shown.chart.setValueMaximum(c.valueMaximum);
-        shown.chart.resize(8000, 250);  // room for labels of 309 digits
-        shown.chart.redrawNow();
+        shown.setExtremeValueLimits(c.valueMinimum, c.valueMaximum);
         for (const Step& step : c.steps)
             step(shown);
         const Limits value{shown.chart.valueMinimum(), shown.chart.valueMaximum()};
