@@ -20,6 +20,9 @@ void FileFollower::follow(const QString& path) {
 }
 
 void FileFollower::stop() {
+    // Asked after every operation, each playback tick included.
+    if (path_.isEmpty())
+        return;
     if (watching_)
         watcher_.removePath(path_);
     watching_ = false;

@@ -2,10 +2,6 @@
 
 // Running out of memory is reported as such; both curves keep the same
 // samples, and the window goes on working.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 #include <iomanip>
 #include <new>
 #include <sstream>
@@ -15,32 +11,6 @@
 #include "window_test.h"
 
 namespace {
-
-// Runs `observe` in a child process; returns what it returned, or how the
-// child died.
-std::string inChild(const std::function<std::string()>& observe) {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const std::string seen = observe();
-        [[maybe_unused]] const auto written = ::write(channel[1], seen.data(), seen.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string seen;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, static_cast<std::size_t>(count));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return "the child died with signal " + std::to_string(WTERMSIG(status));
-    return seen;
-}
 
 class WindowOutOfMemory : public WindowTest {
 protected:

@@ -5,9 +5,6 @@
 // A view that runs out of memory keeps both curves with the same samples.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <new>
 #include <sstream>
 #include <string>
@@ -34,12 +31,7 @@ struct Result {
 // bytes of address space more than it uses at the start, the view holding
 // room for `pointsReserved` points before.
 Result loadWithLimitedMemory(const std::string& file, std::size_t headroom, std::size_t pointsReserved) {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return {"no pipe"};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    const std::string report = inChild([&] {
         MeasurementState state;
         RecordingView view;
         FormCreate(state, view);
@@ -57,24 +49,14 @@ Result loadWithLimitedMemory(const std::string& file, std::size_t headroom, std:
                 failure = "another exception";
             }
         }
-        const std::string report = failure + "\n" + std::to_string(view.voltages().size()) + " " +
-                                   std::to_string(view.degrees().size()) + " " + (state.FileOpen ? "1" : "0");
-        [[maybe_unused]] const auto written = ::write(channel[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(count));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return {"child died with signal " + std::to_string(WTERMSIG(status))};
+        return failure + "\n" + std::to_string(view.voltages().size()) + " " +
+               std::to_string(view.degrees().size()) + " " + (state.FileOpen ? "1" : "0");
+    });
     Result result;
     const auto newline = report.find('\n');
     result.failure = report.substr(0, newline);
+    if (newline == std::string::npos)
+        return result;  // how the child died
     std::istringstream numbers(report.substr(newline + 1));
     int fileOpen = 0;
     numbers >> result.voltages >> result.degrees >> fileOpen;

@@ -6,10 +6,13 @@
 // limited.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool underAddressSanitizer = true;
@@ -42,4 +45,30 @@ inline std::size_t addressSpaceInUse() {
 inline bool limitAddressSpace(std::size_t headroom) {
     const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Runs `observe` in a child process, where it may limit the address space
+// without harm to the test; returns what it returned, or how the child died.
+inline std::string inChild(const std::function<std::string()>& observe) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::string seen = observe();
+        [[maybe_unused]] const auto written = ::write(channel[1], seen.data(), seen.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child died with signal " + std::to_string(WTERMSIG(status));
+    return seen;
 }
