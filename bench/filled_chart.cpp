@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "mainwindow/chart/measurement_chart.h"
+#include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
 
 void forEachWaveRun(std::int64_t count,

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "answered_form.h"
-#include "mainwindow/chart/measurement_chart.h"
-#include "mainwindow/chart/point_store.h"
+#include "chart/measurement_chart.h"
+#include "chart/point_store.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
 #include "sample_files.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "chart/measurement_chart.h"
 #include "filled_chart.h"
-#include "mainwindow/chart/measurement_chart.h"
 #include "offscreen_application.h"
 
 namespace {

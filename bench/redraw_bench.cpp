@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "chart/measurement_chart.h"
 #include "filled_chart.h"
-#include "mainwindow/chart/measurement_chart.h"
 #include "offscreen_application.h"
 
 namespace {

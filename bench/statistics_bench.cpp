@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "filled_chart.h"
-#include "mainwindow/statistics_dialog.h"
 #include "measurement/conversion_table.h"
+#include "statistics_dialog.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/property.h"
 #include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "property.h"
 
 namespace {
 

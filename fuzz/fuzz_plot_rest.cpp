@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/property.h"
-#include "fuzz/scratch_file.h"
 #include "measurement/failure.h"
 #include "measurement/main_view.h"
 #include "measurement/plotting.h"
+#include "property.h"
+#include "scratch_file.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/property.h"
-#include "fuzz/scratch_file.h"
 #include "measurement/sample_file.h"
+#include "property.h"
+#include "scratch_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow/export_progress.h"
+#include "export_progress.h"
 
 #include <QProgressDialog>
 #include <QPushButton>

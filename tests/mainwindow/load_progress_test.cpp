@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow/load_progress.h"
+#include "load_progress.h"
 
 #include <QApplication>
 #include <QProgressBar>

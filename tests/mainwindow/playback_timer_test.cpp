@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow/playback_timer.h"
+#include "playback_timer.h"
 
 #include <QMetaMethod>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "mainwindow/statistics_dialog.h"
+#include "statistics_dialog.h"
 
 namespace {
 

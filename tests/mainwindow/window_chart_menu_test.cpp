@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/chart/number_format.h"
-#include "mainwindow/regional_settings.h"
+#include "chart/number_format.h"
+#include "chart/regional_settings.h"
 #include "measurement/conversions.h"
 #include "window_test.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/file_follower.h"
+#include "file_follower.h"
 #include "measurement/conversions.h"
 #include "window_test.h"
 

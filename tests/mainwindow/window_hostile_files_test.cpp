@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/display_text.h"
+#include "measurement/report_text.h"
 #include "window_test.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
 
         ASSERT_EQ(reports.size(), 1u);
         const QString& text = reports[0].text;
-        EXPECT_LE(text.size(), longestShownText + 1);
+        EXPECT_LE(text.size(), qsizetype(measurement::longestShownText) + 1);
         EXPECT_TRUE(
             text.startsWith("'" + QString::fromStdString(c.before.substr(c.played ? 4 : 0)) + "0123456789"))
             << text.left(40).toStdString();
@@ -188,7 +188,7 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
             lineEnd += digits[at % 10];
         EXPECT_TRUE(text.endsWith(QString::fromStdString(lineEnd + "'" + c.messageEnd)))
             << text.right(60).toStdString();
-        EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), longestShownText);
+        EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), qsizetype(measurement::longestShownText));
         EXPECT_EQ(int(points("Chart1").size()), c.pointsAfter);
         EXPECT_TRUE(answersWithinASecond());
         // The line is held at most twice at once: as read (a header line then

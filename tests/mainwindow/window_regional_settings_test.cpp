@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow/regional_settings.h"
+#include "chart/regional_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include "export/chart_image.h"
+
+namespace {
+
+constexpr int largestSide = 10000;
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version.")};
+    QCommandLineOption follow{QStringLiteral("follow"),
+                              QStringLiteral("Keeps following FILE once loaded: readings appended to it are "
+                                             "plotted as they arrive (\"Follow file\" in the window).")};
+    QCommandLineOption exportImage{
+        QStringLiteral("export"),
+        QStringLiteral("Writes both charts of FILE, Voltage above Degree, into IMAGE (.png, .jpg, .jpeg, "
+                       ".pdf or .svg) without opening a window."),
+        QStringLiteral("IMAGE")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("Each chart's size in the image (default: twice its size in the "
+                                           "window, 1042x500 and 1026x594)."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption exportCsv{
+        QStringLiteral("export-csv"),
+        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV without opening a "
+                       "window."),
+        QStringLiteral("CSV")};
+};
+
+void describe(QCommandLineParser& parser, const Options& options) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
+    parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
+                       options.exportCsv});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
+                                                "simulate\" checked."),
+                                 QStringLiteral("[FILE]"));
+}
+
+QSize sizeOf(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})x([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const QSize size =
+        match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    if (size.width() < 1 || size.height() < 1 || size.width() > largestSide || size.height() > largestSide)
+        throw UsageError(QStringLiteral("--size takes WxH, each from 1 to %1 pixels, not '%2'.")
+                             .arg(largestSide)
+                             .arg(text)
+                             .toStdString());
+    return size;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const Options options;
+    describe(parser, options);
+    // parse() skips the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("membaca")} + arguments))
+        throw UsageError(parser.errorText().toStdString());
+
+    CommandLine line;
+    if (parser.isSet(options.help)) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(options.version)) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+    const bool image = parser.isSet(options.exportImage);
+    const bool csv = parser.isSet(options.exportCsv);
+    if (image && csv)
+        throw UsageError("--export and --export-csv cannot be given together.");
+    if (parser.isSet(options.size) && !image)
+        throw UsageError("--size goes with --export.");
+    if (image) {
+        line.action = CommandLine::Action::ExportImage;
+        line.output = parser.value(options.exportImage);
+        if (!imageFormatOf(line.output))
+            throw UsageError((unknownImageFormatText(line.output) + QLatin1Char('.')).toStdString());
+        if (parser.isSet(options.size))
+            line.size = sizeOf(parser.value(options.size));
+    } else if (csv) {
+        line.action = CommandLine::Action::ExportCsv;
+        line.output = parser.value(options.exportCsv);
+    }
+
+    const QStringList operands = parser.positionalArguments();
+    if (line.action != CommandLine::Action::Window && operands.isEmpty())
+        throw UsageError("FILE is missing.");
+    if (operands.size() > 1)
+        throw UsageError(QStringLiteral("One FILE only, not also '%1'.").arg(operands[1]).toStdString());
+    line.file = operands.value(0);
+    line.follow = parser.isSet(options.follow);
+    if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
+        throw UsageError("--follow goes with FILE alone, without an export.");
+    return line;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: membaca [FILE]\n"
+        "       membaca --follow FILE\n"
+        "       membaca --export IMAGE [--size WxH] FILE\n"
+        "       membaca --export-csv CSV FILE\n");
+}
+
+QString helpText() {
+    QCommandLineParser parser;
+    const Options options;
+    describe(parser, options);
+    // Qt's own first line names the program as "<executable_name>" before the
+    // application exists.
+    const QString text = parser.helpText();
+    return usageText() + text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+}
+
+QString versionText() { return QStringLiteral("membaca " MEMBACA_VERSION "\n"); }

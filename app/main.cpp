@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QStringList>
+
+#include "chart/font_substitutes.h"
+#include "command_line.h"
+#include "headless_export.h"
+#include "mainwindow/tform1.h"
+
+namespace {
+
+// Without a display Qt aborts with a long message; say it in one line instead.
+// A platform named explicitly (offscreen, vnc...) is trusted.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QStringList argumentsAfterTheName(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = parseCommandLine(argumentsAfterTheName(argc, argv));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "membaca: %s\n%sSee membaca --help.\n", error.what(), qPrintable(usageText()));
+        return 2;
+    }
+    if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) {
+        std::fputs(qPrintable(line.action == CommandLine::Action::Help ? helpText() : versionText()), stdout);
+        return 0;
+    }
+    const bool exporting = line.action != CommandLine::Action::Window;
+    if (exporting)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!displayAvailable()) {
+        std::fputs("membaca: no display available (set DISPLAY or run under xvfb-run)\n", stderr);
+        return 1;
+    }
+
+    // The arguments are membaca's alone: Qt is given none of its own to obey.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = {argv[0], nullptr};
+    QApplication application(qtArgumentCount, qtArguments);
+    // The desktop names the window after the menu entry, not the executable.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.membaca.membaca"));
+    installFontSubstitutes();
+    if (exporting)
+        return runHeadlessExport(line);
+    TForm1 form;
+    form.show();
+    if (!line.file.isEmpty())
+        QMetaObject::invokeMethod(
+            &form, [&form, &line] { form.openOnStart(line.file, line.follow); }, Qt::QueuedConnection);
+    return application.exec();
+}

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "chart/large_array.h"
+#include "chart/y_statistics.h"
+#include "measurement/low_bytes.h"
+
+namespace chart {
+
+using measurement::LowByteRun;
+using measurement::LowByteTable;
+
+// The points of one line series, in ascending X; among equal X, in the order
+// they were added.
+//
+// While every point's X is the previous one's + 1 only the Y values are kept;
+// any other X makes the store keep X too (8 more bytes a point) until it is
+// cleared. While the points hold at most 256 distinct Y values (a sample file
+// with one header gives no more) each Y is kept as a byte coding one of them;
+// beyond that, as a double. Values live in chunks of fixed size, so growing
+// never copies what is stored. Each whole block of 256 points keeps its
+// lowest, highest and mean Y and their deviation (32 bytes), so that
+// yLimits() and yStatistics() of any range cost time in proportion to its
+// blocks, not its points.
+//
+// An append that throws (std::bad_alloc) leaves the store with the points it
+// had, though perhaps kept as doubles or with X where they were not before.
+class PointStore {
+public:
+    struct YLimits {
+        double lowest;
+        double highest;
+    };
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Index < size().
+    double x(std::size_t index) const {
+        return keepsX_ ? xs_[index >> chunkBits][index & chunkMask] : firstX_ + double(index);
+    }
+    double y(std::size_t index) const {
+        return coded_ ? codeValues_[codes_[index >> chunkBits][index & chunkMask]]
+                      : ys_[index >> chunkBits][index & chunkMask];
+    }
+
+    // Goes after all points of equal X. Constant time at the end; elsewhere
+    // linear in the points that move up.
+    void append(double x, double y);
+    // ys[i] at X = firstX + i, the same as append() one by one. Linear in ys at
+    // the end; elsewhere linear in ys and the points that move up.
+    void appendRun(double firstX, std::span<const double> ys);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendRun().
+    // Where X runs on from the last point, one byte a point is written.
+    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
+    // Removes every point and releases the storage.
+    void clear() { *this = PointStore(); }
+    // Removes the points whose X is x or more, releasing the storage they
+    // alone used. Throws nothing.
+    void clearFrom(double x) { keepFirst(lowerBound(x)); }
+
+    // The first point whose X is >= x (lowerBound) or > x (upperBound);
+    // size() when there is none.
+    std::size_t lowerBound(double x) const;
+    std::size_t upperBound(double x) const;
+    // The point nearest to `x` in X: among points of equal X the last, and of
+    // two X equally near the higher; size() when there is none. Logarithmic
+    // time.
+    std::size_t nearestIndex(double x) const;
+
+    // The lowest and highest Y among the points [begin, end); begin < end <= size().
+    YLimits yLimits(std::size_t begin, std::size_t end) const;
+    // The statistics of the Y of the points [begin, end); begin <= end <=
+    // size(). Merged from the blocks' summaries pairwise, so that rounding
+    // errors grow with the logarithm of the number of points.
+    YStatistics yStatistics(std::size_t begin, std::size_t end) const;
+
+private:
+    static constexpr std::size_t chunkBits = 21;  // 2 MiB of codes (a huge page), 16 MiB of doubles a chunk
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+    static constexpr std::size_t chunkMask = chunkSize - 1;
+    static constexpr std::size_t blockSize = 256;  // divides chunkSize: a block never spans two chunks
+
+    template <class T>
+    using Chunk = LargeArray<T>;
+
+    // Whether points at firstX, firstX + 1, ... go on from the last point (or
+    // into an empty store) while only Y is kept.
+    bool continuesRun(double firstX) const;
+    void pushBack(double x, double y);
+    // The code of y, added if new; -1 when 256 others are taken.
+    int codeOf(double y);
+    // Whether code i stands for yOfLowByte[i] for every i; an empty store
+    // takes the table's values as its codes.
+    bool adoptTableAsCodes(const LowByteTable& yOfLowByte);
+    // The code of each low byte the run uses, or false when they do not fit.
+    bool codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes, std::array<std::uint8_t, 256>& codes);
+    // From bytes to doubles, for good.
+    void decodeAll();
+    std::size_t chunkCount() const { return coded_ ? codes_.size() : ys_.size(); }
+    void keepX();
+    // Room for `count` points, and for the summaries of their blocks; their
+    // values and summaries are left to the caller, who can then no longer
+    // fail. On failure nothing changes.
+    void grow(std::size_t count);
+    // Drops the points from `count` on.
+    void keepFirst(std::size_t count) noexcept;
+    // Summaries of the whole blocks from the one holding `index` on.
+    void summariseFrom(std::size_t index);
+    YSummary summarise(std::size_t begin, std::size_t end) const;
+    YLimits scan(std::size_t begin, std::size_t end) const;
+    ScaledMoments blockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
+    // The first index whose X makes isPast true; size() when none does.
+    std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
+
+    bool coded_ = true;
+    std::vector<Chunk<std::uint8_t>> codes_;  // while coded_
+    std::vector<double> codeValues_;          // the Y of each code, at most 256
+    std::vector<Chunk<double>> ys_;           // once not coded_
+    std::vector<Chunk<double>> xs_;           // as many chunks as the Y's while keepsX_, none before
+    bool keepsX_ = false;
+    double firstX_ = 0;  // X of the first point while X runs on by 1
+    std::size_t size_ = 0;
+    std::vector<YSummary> blocks_;  // one per whole block of blockSize points
+};
+
+}  // namespace chart

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <QColor>
+#include <QSharedPointer>
+#include <QString>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include "chart/chart_scales.h"
+#include "chart/number_format.h"
+#include "chart/point_store.h"
+#include "chart/readout_line.h"
+
+namespace chart {
+
+class AxisLabels;
+class ChartKeys;
+class ChartMouse;
+class ChartReadout;
+class LastValueLegendItem;
+class LineSeries;
+
+// One chart of the window: a one-line title, a fixed value (left) axis, an
+// automatic X (bottom) axis spanning the points of all series, line series and
+// a legend at the right showing each series' last value. The legend keeps
+// room for any value as large as the value axis' limits or the last values
+// shown since they were set, so that the plot area stays put while the
+// values change. The mouse zooms, restores and pans (see ChartMouse), and so
+// do the keys once a click has focused the chart (see ChartKeys); the chart
+// takes no focus from the Tab key. Hovering shows a readout of the points
+// (see ChartReadout). Changes only mark the chart for redrawing; it redraws
+// at most every 16 ms, and only while visible.
+class MeasurementChart : public QCustomPlot {
+    Q_OBJECT
+public:
+    MeasurementChart(const QString& title, double valueMinimum, double valueMaximum,
+                     QWidget* parent = nullptr);
+    ~MeasurementChart() override;
+
+    // Adds a line series drawn in `colour`; returns its index, counting from 0
+    // in the order of adding.
+    int addSeries(const QString& name, const QColor& colour);
+
+    // Keeps the series in ascending X; a point whose X equals existing points
+    // goes after them. Constant time (amortised) at the end of the series.
+    // Only marks the chart for redrawing.
+    void appendPoint(int series, double x, double y);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoint() one
+    // by one, marking the chart for redrawing once: for plotting a whole file.
+    // A byte a point is kept where X runs on from the series' last point.
+    void appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
+                               LowByteRun lowBytes);
+
+    // Removes every point of the series, or those whose X is x or more; the
+    // axes are not touched. Only marks the chart for redrawing.
+    void clearPoints(int series);
+    void clearPointsFrom(int series, double x);
+
+    // The value axis' limits, as the user sees them (while zoomed or panned,
+    // the zoomed ones). Throws measurement::Failure
+    // "Axis Maximum Value must be >= Minimum" / "Axis Minimum Value must be <= Maximum"
+    // when the new limit would cross the other one; equal is accepted, and a
+    // refused limit stays as it was.
+    void setValueMaximum(double value);
+    void setValueMinimum(double value);
+    double valueMinimum() const;
+    double valueMaximum() const;
+
+    // Separators for the axis labels and the legend ("#,##0.###"); the window
+    // passes the user's, at start and whenever the system's locale changes.
+    void setNumberSeparators(const NumberSeparators& separators);
+
+    // The series' points, in the order they are drawn.
+    const PointStore& points(int series) const;
+
+    // The series' legend row: its last value and a blank, or empty.
+    QString legendText(int series) const;
+
+    // Draws the pending changes now rather than at the next redraw.
+    void redrawNow();
+    // Draws the chart into `painter`, from its origin, laid out for `size`
+    // pixels with the labels a redraw at that size would choose; the chart on
+    // the screen is left as it is.
+    void drawInto(QCPPainter& painter, QSize size);
+
+    // The readout shown while the mouse hovers over the plot area, with its
+    // lines in this order; none until set.
+    void setReadout(std::vector<ReadoutLine> lines);
+    // The readout's tooltip for the mouse at `position` (in the chart's
+    // pixels); empty where it shows nothing.
+    QString readoutText(QPoint position) const;
+
+    // Back to the scales of before the first zoom or pan, as the restore
+    // gesture; nothing unless zoomed or panned.
+    void restoreScales();
+    // The bottom axis' limits as shown: from the smallest to the largest X of
+    // the points, or where a zoom or pan left them.
+    Limits visibleXRange() const { return scales_.bottom(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void layOut(const QString& title);
+    void styleAxes();
+    Limits pointsExtent() const;
+    // The legend's room: widened to the series' last value when that is
+    // larger, or fitted to the value limits and every last value.
+    void widenLegendFor(int series);
+    void fitLegendToValueLimits();
+    void keepLegendRoomFor(double magnitude);
+    // Shows the scales on the axes and marks the chart for redrawing.
+    void applyScales();
+    void scheduleRedraw();
+
+    ChartScales scales_;
+    NumberSeparators separators_;
+    QSharedPointer<AxisLabels> bottomLabels_;
+    QSharedPointer<AxisLabels> valueLabels_;
+    std::vector<LineSeries*> series_;
+    std::vector<LastValueLegendItem*> legendRows_;
+    double legendMagnitude_ = 0;  // what the legend's rows keep room for
+    QTimer redrawTimer_;
+    bool redrawPending_ = true;
+    std::unique_ptr<ChartMouse> mouse_;
+    std::unique_ptr<ChartKeys> keys_;
+    std::unique_ptr<ChartReadout> readout_;
+};
+
+}  // namespace chart

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <functional>
+
+#include <QVector>
+
+#include <qcustomplot.h>
+
+#include "chart/chart_scales.h"
+#include "chart/number_format.h"
+
+namespace chart {
+
+// Where an axis' steps start.
+enum class LabelSteps {
+    fromOne,     // at 1, or for a range below 1 at its own power of ten
+    fromFinest,  // at 0.001, the finest the labels write
+};
+
+// The values labelled on an axis from `minimum` to `maximum` (finite) that is
+// `pixels` long: the multiples, within the limits, of the first step of 1, 2,
+// 5, 10, 20, 50, ... at which neighbouring labels lie at least their extent
+// along the axis plus `gap` apart (`extent(value)`: that label's extent in
+// pixels; the gap: a tenth of the labels' height). From one, ranges below 1
+// start the steps at their own power of ten instead (never below 0.001), so
+// 0..5 is labelled by 1, 0..0.5 in tenths and 0..0.01 at 0 and 0.01; from the
+// finest, 0.001, 0.002, 0.005, 0.01, ... come first, so that a zoomed axis
+// shows two labels wherever two fit. Where the doubles near the limits lie
+// further apart than 0.001, the steps are their spacing and those whole
+// multiples of it, so that each label is a double of its own: 1e16..1e16 + 4
+// is labelled by 2, and limits one double apart at both. Labels that rounding
+// makes meet are given once. Equal limits give the one common value. Labels
+// lie at least a pixel apart.
+QVector<double> labelValues(double minimum, double maximum, double pixels,
+                            const std::function<double(double)>& extent, double gap, LabelSteps steps);
+
+// The ticks and labels of one chart axis: a tick at each of labelValues() for
+// the axis' limits and steps, written with formatNumber(). It measures the
+// labels in the axis' tick label font, their gap a tenth of its height,
+// against the axis' length as the last layout left it, and ignores the range
+// QCustomPlot shows (equal limits are shown around their value).
+class AxisLabels : public QCPAxisTicker {
+public:
+    explicit AxisLabels(QCPAxis* axis);
+
+    void setLimits(Limits limits, LabelSteps steps) {
+        limits_ = limits;
+        steps_ = steps;
+    }
+    void setSeparators(const NumberSeparators& separators) { separators_ = separators; }
+
+    // False when a layout changed the axis' length since the labels were
+    // chosen: one more replot settles them.
+    bool fitAxisLength() const { return lengthUsed_ == axisLength(); }
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+
+private:
+    int axisLength() const;
+
+    QCPAxis* axis_;
+    Limits limits_;
+    LabelSteps steps_ = LabelSteps::fromOne;
+    NumberSeparators separators_;
+    int lengthUsed_ = -1;
+};
+
+}  // namespace chart

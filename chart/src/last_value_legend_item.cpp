@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "last_value_legend_item.h"
+
+#include <algorithm>
+
+#include "line_series.h"
+
+namespace chart {
+
+LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const LineSeries* series)
+    : QCPAbstractLegendItem(legend), series_(series) {}
+
+QString LastValueLegendItem::text() const {
+    const PointStore& points = series_->points();
+    if (points.empty())
+        return {};
+    // Points are in ascending X; among equal X the last added comes last.
+    return formatNumber(points.y(points.size() - 1), separators_) + u' ';
+}
+
+void LastValueLegendItem::draw(QCPPainter* painter) {
+    const QString rowText = text();
+    if (rowText.isEmpty())
+        return;
+    const QSize icon = mParentLegend->iconSize();
+    series_->drawLegendIcon(painter, QRectF(mRect.left(), mRect.top(), icon.width(), mRect.height()));
+
+    painter->setFont(mFont);
+    painter->setPen(mTextColor);
+    const int textLeft = mRect.left() + icon.width() + mParentLegend->iconTextPadding();
+    const QRect textRect(textLeft, mRect.top(), mRect.right() - textLeft + 1, mRect.height());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(mFont).elidedText(rowText, Qt::ElideRight, textRect.width()));
+}
+
+QString LastValueLegendItem::widestText() const {
+    // "#,##0.###" writes a value up to the magnitude with at most its integer
+    // digits and separators, a minus sign and three decimals.
+    const QString written = formatNumber(largestMagnitude_, separators_);
+    QString text = u'-' + written.left(written.indexOf(separators_.decimal)) + separators_.decimal +
+                   QStringLiteral("000 ");
+    const QFontMetricsF metrics(mFont);
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    for (QChar& character : text)
+        if (character.isDigit())
+            character = widestDigit;
+    return text;
+}
+
+QSize LastValueLegendItem::minimumOuterSizeHint() const {
+    const QFontMetrics metrics(mFont);
+    const QSize icon = mParentLegend->iconSize();
+    const int width = icon.width() + mParentLegend->iconTextPadding() +
+                      metrics.horizontalAdvance(widestText()) + mMargins.left() + mMargins.right();
+    const int height = std::max(icon.height(), metrics.height());
+    return QSize(std::min(width, mParentPlot->viewport().width() / 2),
+                 height + mMargins.top() + mMargins.bottom());
+}
+
+}  // namespace chart

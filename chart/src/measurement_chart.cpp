@@ -1,0 +1,387 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chart/measurement_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "axis_labels.h"
+#include "chart_keys.h"
+#include "chart_mouse.h"
+#include "chart_readout.h"
+#include "last_value_legend_item.h"
+#include "line_series.h"
+
+namespace chart {
+
+namespace {
+
+constexpr int redrawIntervalMs = 16;  // about the screen's pace
+
+constexpr double largest = std::numeric_limits<double>::max();
+
+// Shows `limits` on the axis and its labels; returns the limits shown, which
+// differ only where QCustomPlot could not map them. It maps a coordinate
+// through the axis' span, which must be positive and finite: a span beyond
+// the largest double (only rounding takes a chart's limits there) is cut to
+// the largest around its middle, and equal limits are shown around their
+// value, which then sits at the axis' middle (the largest double, with no
+// room above, one double in).
+Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps) {
+    QCPRange range;
+    if (limits.maximum > limits.minimum) {
+        if (!std::isfinite(limits.maximum - limits.minimum)) {
+            const double middle = limits.minimum / 2 + limits.maximum / 2;
+            const double half = std::nextafter(largest, 0.0) / 2;
+            limits = {middle - half, middle + half};
+        }
+        range = {limits.minimum, limits.maximum};
+    } else {
+        double value = limits.minimum;
+        if (std::abs(value) == largest)
+            value = std::nextafter(value, 0.0);
+        const double half = std::max(1.0, std::min(std::abs(value) / 2, largest - std::abs(value)));
+        limits = {value, value};
+        range = {value - half, value + half};
+    }
+    labels.setLimits(limits, steps);
+    // setRange() ignores spans beyond 1e250 or below 1e-280; the ends set one
+    // by one take any, set in the order that keeps them apart on the way.
+    if (range.lower < axis->range().upper) {
+        axis->setRangeLower(range.lower);
+        axis->setRangeUpper(range.upper);
+    } else {
+        axis->setRangeUpper(range.upper);
+        axis->setRangeLower(range.lower);
+    }
+    return limits;
+}
+
+std::optional<double> commonValue(Limits limits) {
+    if (limits.minimum == limits.maximum)
+        return limits.minimum;
+    return std::nullopt;
+}
+
+}  // namespace
+
+MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, double valueMaximum,
+                                   QWidget* parent)
+    : QCustomPlot(parent),
+      scales_({valueMinimum, valueMaximum}),
+      bottomLabels_(QSharedPointer<AxisLabels>::create(xAxis)),
+      valueLabels_(QSharedPointer<AxisLabels>::create(yAxis)),
+      legendMagnitude_(std::max(std::abs(valueMinimum), std::abs(valueMaximum))),
+      mouse_(std::make_unique<ChartMouse>(this, scales_)),
+      keys_(std::make_unique<ChartKeys>(scales_)),
+      readout_(std::make_unique<ChartReadout>(*this, series_, scales_, separators_)) {
+    // The plot area is see-through: it shows the panel's colour.
+    setBackground(palette().window());
+    setAutoAddPlottableToLegend(false);
+    layOut(title);
+    setAccessibleName(title);
+    styleAxes();
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);  // for the readout
+
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(redrawIntervalMs);
+    connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            redrawNow();
+    });
+    applyScales();
+}
+
+void MeasurementChart::layOut(const QString& title) {
+    // Where the font is missing, Qt substitutes the system's.
+    QFont titleFont(QStringLiteral("Comic Sans MS"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    auto* titleText = new QCPTextElement(this, title, titleFont);
+    titleText->setTextColor(Qt::black);
+
+    // Title above; below it the plot area with the legend at its right.
+    QCPAxisRect* plotArea = axisRect();
+    plotLayout()->take(plotArea);
+    plotArea->insetLayout()->take(legend);
+    plotLayout()->simplify();
+    plotLayout()->addElement(0, 0, titleText);
+    auto* body = new QCPLayoutGrid;
+    plotLayout()->addElement(1, 0, body);
+    plotLayout()->setRowStretchFactor(0, 0.001);
+    body->addElement(0, 0, plotArea);
+    auto* side = new QCPLayoutGrid;
+    body->addElement(0, 1, side);
+    body->setColumnStretchFactor(1, 0.001);
+    side->addElement(0, 0, legend);
+    side->addElement(1, 0, new QCPLayoutElement(this));  // keeps the legend at the top
+    side->setRowStretchFactor(0, 0.001);
+    // The legend's top lines up with the plot area's.
+    auto* tops = new QCPMarginGroup(this);
+    plotArea->setMarginGroup(QCP::msTop, tops);
+    side->setAutoMargins(QCP::msTop);
+    side->setMarginGroup(QCP::msTop, tops);
+    side->setMargins(QMargins(0, 0, 8, 0));
+
+    legend->setVisible(true);
+    legend->setIconSize(20, 10);
+    legend->setBorderPen(QPen(Qt::black));
+}
+
+void MeasurementChart::styleAxes() {
+    // The two far axes only draw the frame.
+    for (QCPAxis* frame : {xAxis2, yAxis2}) {
+        frame->setVisible(true);
+        frame->setTicks(false);
+        frame->setTickLabels(false);
+    }
+    xAxis->setTicker(bottomLabels_);
+    yAxis->setTicker(valueLabels_);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setSubTicks(false);
+        axis->setTickLength(0, 4);
+        axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(Qt::NoPen);
+    }
+}
+
+int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
+    auto* series = new LineSeries(xAxis, yAxis);
+    series->setName(name);
+    series->setPen(QPen(colour, 1, Qt::SolidLine));
+    series->setAntialiased(false);
+    auto* row = new LastValueLegendItem(legend, series);
+    row->setSeparators(separators_);
+    row->setLargestMagnitude(legendMagnitude_);
+    legend->addItem(row);
+    series_.push_back(series);
+    legendRows_.push_back(row);
+    applyScales();
+    return static_cast<int>(series_.size()) - 1;
+}
+
+void MeasurementChart::appendPoint(int series, double x, double y) {
+    series_.at(series)->appendPoint(x, y);
+    widenLegendFor(series);
+    applyScales();
+}
+
+void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
+                                             LowByteRun lowBytes) {
+    series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
+    widenLegendFor(series);
+    applyScales();
+}
+
+void MeasurementChart::clearPoints(int series) {
+    series_.at(series)->clearPoints();
+    applyScales();
+}
+
+void MeasurementChart::clearPointsFrom(int series, double x) {
+    series_.at(series)->clearPointsFrom(x);
+    applyScales();
+}
+
+void MeasurementChart::setValueMaximum(double value) {
+    const Limits before = scales_.value();
+    scales_.setValueMaximum(value);
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
+        applyScales();
+    }
+}
+
+void MeasurementChart::setValueMinimum(double value) {
+    const Limits before = scales_.value();
+    scales_.setValueMinimum(value);
+    if (scales_.value() != before) {
+        fitLegendToValueLimits();
+        applyScales();
+    }
+}
+
+double MeasurementChart::valueMinimum() const { return scales_.value().minimum; }
+
+double MeasurementChart::valueMaximum() const { return scales_.value().maximum; }
+
+void MeasurementChart::setNumberSeparators(const NumberSeparators& separators) {
+    separators_ = separators;
+    bottomLabels_->setSeparators(separators_);
+    valueLabels_->setSeparators(separators_);
+    for (LastValueLegendItem* row : legendRows_)
+        row->setSeparators(separators_);
+    scheduleRedraw();
+}
+
+const PointStore& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
+
+QString MeasurementChart::legendText(int series) const { return legendRows_.at(series)->text(); }
+
+Limits MeasurementChart::pointsExtent() const {
+    // Series are sorted by X, so each one's extent is its first and last point.
+    std::optional<Limits> extent;
+    for (const LineSeries* series : series_) {
+        const PointStore& points = series->points();
+        if (points.empty())
+            continue;
+        const Limits own{points.x(0), points.x(points.size() - 1)};
+        extent = extent
+                     ? Limits{std::min(extent->minimum, own.minimum), std::max(extent->maximum, own.maximum)}
+                     : own;
+    }
+    return extent.value_or(Limits{});
+}
+
+void MeasurementChart::widenLegendFor(int series) {
+    const PointStore& points = series_.at(series)->points();
+    if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
+        keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+}
+
+void MeasurementChart::fitLegendToValueLimits() {
+    const Limits value = scales_.value();
+    double magnitude = std::max(std::abs(value.minimum), std::abs(value.maximum));
+    for (const LineSeries* series : series_)
+        if (!series->points().empty())
+            magnitude = std::max(magnitude, std::abs(series->points().y(series->points().size() - 1)));
+    keepLegendRoomFor(magnitude);
+}
+
+void MeasurementChart::keepLegendRoomFor(double magnitude) {
+    legendMagnitude_ = magnitude;
+    for (LastValueLegendItem* row : legendRows_)
+        row->setLargestMagnitude(magnitude);
+}
+
+void MeasurementChart::applyScales() {
+    scales_.setPointsExtent(pointsExtent());
+    // Zoomed or panned axes are labelled down to the finest step.
+    const auto steps = [](bool moved) { return moved ? LabelSteps::fromFinest : LabelSteps::fromOne; };
+    const Limits bottom = showLimits(xAxis, *bottomLabels_, scales_.bottom(), steps(scales_.bottomMoved()));
+    const Limits value = showLimits(yAxis, *valueLabels_, scales_.value(), steps(scales_.valueMoved()));
+    for (LineSeries* series : series_)
+        series->pinTo(commonValue(bottom), commonValue(value));
+    scheduleRedraw();
+}
+
+void MeasurementChart::scheduleRedraw() {
+    redrawPending_ = true;
+    if (!redrawTimer_.isActive())
+        redrawTimer_.start();
+}
+
+void MeasurementChart::redrawNow() {
+    redrawTimer_.stop();
+    redrawPending_ = false;
+    // The labels are chosen for the axis lengths of the previous layout. When
+    // the layout changes those lengths, another pass settles them: a third one
+    // at most, when the value labels' new width moved the bottom axis.
+    for (int pass = 0; pass < 3; ++pass) {
+        replot();
+        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+            break;
+    }
+    readout_->refresh();
+}
+
+void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
+    const QRect shown = viewport();
+    setViewport(QRect(QPoint(), size));
+    // The passes of redrawNow(), laid out without drawing.
+    for (int pass = 0; pass < 3; ++pass) {
+        updateLayout();
+        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+            break;
+    }
+    setViewport(shown);
+    toPainter(&painter, size.width(), size.height());
+    // Back to the labels for the screen's size, drawn at the next redraw.
+    if (size != shown.size())
+        scheduleRedraw();
+}
+
+void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
+    readout_->setLines(std::move(lines));
+    readout_->refresh();
+}
+
+QString MeasurementChart::readoutText(QPoint position) const { return readout_->textAt(position); }
+
+void MeasurementChart::restoreScales() {
+    if (!scales_.zoomedOrPanned())
+        return;
+    scales_.restore();
+    applyScales();
+    readout_->refresh();
+}
+
+void MeasurementChart::showEvent(QShowEvent* event) {
+    QCustomPlot::showEvent(event);
+    if (redrawPending_)
+        redrawNow();
+}
+
+void MeasurementChart::hideEvent(QHideEvent* event) {
+    QCustomPlot::hideEvent(event);
+    readout_->follow(std::nullopt);
+}
+
+void MeasurementChart::resizeEvent(QResizeEvent* event) {
+    QCustomPlot::resizeEvent(event);
+    scheduleRedraw();
+}
+
+void MeasurementChart::paintEvent(QPaintEvent* event) {
+    QCustomPlot::paintEvent(event);
+    // Over the drawn chart, so that following the mouse redraws nothing.
+    QPainter painter(this);
+    readout_->paint(painter);
+}
+
+void MeasurementChart::mousePressEvent(QMouseEvent* event) {
+    readout_->follow(std::nullopt);
+    mouse_->press(*event, axisRect()->rect());
+}
+
+void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton)
+        readout_->follow(std::nullopt);  // not while dragging
+    else
+        readout_->follow(event->position().toPoint());
+    if (mouse_->move(*event))
+        applyScales();
+}
+
+void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (mouse_->release(*event))
+        applyScales();
+    if (event->buttons() == Qt::NoButton)
+        readout_->follow(event->position().toPoint());
+}
+
+void MeasurementChart::leaveEvent(QEvent* event) {
+    QCustomPlot::leaveEvent(event);
+    readout_->follow(std::nullopt);
+}
+
+void MeasurementChart::wheelEvent(QWheelEvent* event) {
+    if (mouse_->wheel(*event, axisRect()->rect())) {
+        applyScales();
+        readout_->refresh();
+    }
+}
+
+void MeasurementChart::keyPressEvent(QKeyEvent* event) {
+    if (keys_->press(*event)) {
+        applyScales();
+        readout_->refresh();
+    }
+}
+
+MeasurementChart::~MeasurementChart() = default;
+
+}  // namespace chart

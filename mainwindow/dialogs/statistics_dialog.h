@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QDialog>
+
+#include "chart/chart_scales.h"
+#include "chart/number_format.h"
+#include "chart/point_store.h"
+#include "chart/y_statistics.h"
+
+// The statistics of the Y of the points whose X lies in `xRange`, both ends
+// included; in time logarithmic in the points and linear in their blocks.
+chart::YStatistics statisticsWithin(const chart::PointStore& points, chart::Limits xRange);
+
+// "Statistics", named "StatisticsDialog": the points of both curves whose
+// sample number lies in `samples` (both ends included): their count, minimum,
+// maximum, mean and standard deviation, the voltage's and the degrees' side
+// by side, in the charts' number format ("–" where there is no value). Each
+// value is a label named after its curve and row ("VoltageMean",
+// "DegreesCount", ...). "Close" closes it.
+class StatisticsDialog : public QDialog {
+public:
+    StatisticsDialog(QWidget* window, chart::Limits samples, const chart::YStatistics& volts,
+                     const chart::YStatistics& degrees, const chart::NumberSeparators& separators);
+};

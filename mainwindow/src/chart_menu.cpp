@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chart_menu.h"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "chart/measurement_chart.h"
+#include "error_report.h"
+#include "export/chart_image.h"
+#include "export/csv_export.h"
+#include "export_progress.h"
+#include "measurement/failure.h"
+#include "save_dialog.h"
+#include "statistics_dialog.h"
+
+namespace {
+
+ChartPicture asShown(chart::MeasurementChart& chart) { return {&chart, chart.size()}; }
+
+// The busy cursor over the application while the object lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
+                     const chart::NumberSeparators& separators)
+    : QObject(window),
+      window_(window),
+      reports_(reports),
+      voltage_(voltage),
+      degrees_(degrees),
+      separators_(separators),
+      menu_(new QMenu(window)) {
+    menu_->setObjectName(QStringLiteral("ChartMenu"));
+    addCommand(QStringLiteral("Restore scales"),
+               [](chart::MeasurementChart& chart) { chart.restoreScales(); });
+    addCommand(QStringLiteral("Copy image"), [](chart::MeasurementChart& chart) {
+        QApplication::clipboard()->setImage(chartImage(std::array{asShown(chart)}));
+    });
+    addCommand(QStringLiteral("Save image\u2026"),
+               [this](chart::MeasurementChart& chart) { saveImage(chart); });
+    addCommand(QStringLiteral("Export data\u2026"),
+               [this](chart::MeasurementChart&) { exportData(std::nullopt); });
+    addCommand(QStringLiteral("Export visible data\u2026"),
+               [this](chart::MeasurementChart& chart) { exportData(chart.visibleXRange()); });
+    addCommand(QStringLiteral("Statistics\u2026"),
+               [this](chart::MeasurementChart& chart) { showStatistics(chart); });
+    for (chart::MeasurementChart* chart : {voltage_.chart, degrees_.chart})
+        chart->installEventFilter(this);
+}
+
+void ChartMenu::addCommand(const QString& text, std::function<void(chart::MeasurementChart&)> command) {
+    QAction* action = menu_->addAction(text);
+    action->setObjectName(text);
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        if (!target_)
+            return;
+        try {
+            command(*target_);
+        } catch (...) {
+            reports_.show(std::current_exception());
+        }
+    });
+}
+
+void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {
+    menu_->addSeparator();
+    menu_->addActions(actions);
+}
+
+bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
+    // A chart being built or destroyed is only a QWidget for its last events.
+    auto* chart = qobject_cast<chart::MeasurementChart*>(watched);
+    if (!chart)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            rightPressedOn_ = watched;
+            rightPressedAt_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton || rightPressedOn_ != watched)
+            break;
+        rightPressedOn_ = nullptr;
+        const QPoint at = mouse->globalPosition().toPoint();
+        // Moving less than a drag leaves a click, whatever the chart made of it.
+        if ((at - rightPressedAt_).manhattanLength() < QApplication::startDragDistance())
+            open(chart, at);
+        break;
+    }
+    case QEvent::ContextMenu: {
+        // The mouse's comes with the press, before it is known whether the
+        // press starts a drag: the release decides.
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() != QContextMenuEvent::Mouse)
+            open(chart, request->globalPos());
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void ChartMenu::open(chart::MeasurementChart* chart, QPoint globalPosition) {
+    target_ = chart;
+    menu_->popup(globalPosition);
+}
+
+void ChartMenu::saveImage(chart::MeasurementChart& chart) {
+    const std::optional<QString> path =
+        chooseFileToSave(window_, QStringLiteral("Save image"),
+                         {QStringLiteral("PNG image (*.png)"), QStringLiteral("JPEG image (*.jpg *.jpeg)"),
+                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")});
+    if (!path)
+        return;
+    const BusyCursor busy;
+    writeChartImage(*path, std::array{asShown(chart)});
+}
+
+void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
+    const std::optional<QString> path =
+        chooseFileToSave(window_, QStringLiteral("Export data"), {QStringLiteral("CSV file (*.csv)")});
+    if (!path)
+        return;
+    ExportProgress progress(window_);
+    writeCsv(*path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange,
+             [&progress](double share) { return progress.keepGoing(share); });
+}
+
+void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
+    const chart::Limits samples = chart.visibleXRange();
+    StatisticsDialog dialog(window_, samples,
+                            statisticsWithin(voltage_.chart->points(voltage_.series), samples),
+                            statisticsWithin(degrees_.chart->points(degrees_.series), samples), separators_);
+    dialog.exec();
+}

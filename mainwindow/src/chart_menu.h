@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include "chart/chart_design.h"
+#include "chart/chart_scales.h"
+#include "chart/number_format.h"
+
+class ErrorReports;
+class QAction;
+class QMenu;
+
+// The charts' context menu, "ChartMenu": a right click on a chart that does
+// not drag (a right drag pans), or the Menu key while a chart has the focus,
+// opens it; its commands act on that chart. They are "Restore scales", "Copy
+// image" (to the clipboard), "Save image…", "Export data…" (every point),
+// "Export visible data…" (the points of the X range shown) and
+// "Statistics…"; each action's object name is its text, as is the name
+// assistive tools read.
+// Images are of the chart as shown; the data and the statistics are of both
+// curves, joined by sample number, over the X range of the chart the menu
+// was opened on. Files are written only where the operator chose in the save
+// dialog. An image is written while the busy cursor shows; a long export of
+// data shows its progress and can be cancelled, leaving no file, and the
+// window keeps painting and playback goes on meanwhile (what playback adds
+// during an export may be left out of it). A command's failure goes to the
+// window's error report.
+class ChartMenu : public QObject {
+public:
+    // `window` holds the charts and parents the menu and the dialogs; the
+    // separators are those the charts show, read when the statistics show.
+    ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
+              const chart::NumberSeparators& separators);
+
+    // Adds the window's own commands at the end, after a separator; they act
+    // on the window, whichever chart the menu was opened on.
+    void addWindowCommands(const QList<QAction*>& actions);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Adds a command at the end of the menu; `command` gets the chart the
+    // menu was opened on.
+    void addCommand(const QString& text, std::function<void(chart::MeasurementChart&)> command);
+    void open(chart::MeasurementChart* chart, QPoint globalPosition);
+    void saveImage(chart::MeasurementChart& chart);
+    void exportData(std::optional<chart::Limits> xRange);
+    void showStatistics(chart::MeasurementChart& chart);
+
+    QWidget* window_;
+    ErrorReports& reports_;
+    DesignedChart voltage_;
+    DesignedChart degrees_;
+    const chart::NumberSeparators& separators_;
+    QMenu* menu_;
+    QPointer<chart::MeasurementChart> target_;
+    QPointer<QObject> rightPressedOn_;
+    QPoint rightPressedAt_;
+};

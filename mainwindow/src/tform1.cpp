@@ -1,0 +1,377 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "mainwindow/tform1.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "byte_text_edit.h"
+#include "chart/chart_design.h"
+#include "chart/measurement_chart.h"
+#include "chart/regional_settings.h"
+#include "chart_menu.h"
+#include "error_report.h"
+#include "file_follower.h"
+#include "load_progress.h"
+#include "measurement/failure.h"
+#include "measurement/following.h"
+#include "measurement/operations.h"
+#include "open_dialog.h"
+#include "page_button.h"
+#include "playback_timer.h"
+#include "program_icon.h"
+
+namespace {
+
+// Creates a child of `parent` with its object name at its designed place.
+template <class Widget, class... Arguments>
+Widget* place(QWidget* parent, const char* name, QRect geometry, Arguments&&... arguments) {
+    auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QWidget* addPage(QTabWidget* pages, const char* name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    pages->addTab(page, caption);
+    return page;
+}
+
+// A label keeps its designed place but takes the size of its text, so a
+// fallback font wider than the designed one does not clip it.
+QLabel* placeLabel(QWidget* parent, const char* name, QPoint position, const QString& caption) {
+    auto* label = place<QLabel>(parent, name, QRect(position, QSize()), caption);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      reports_(std::make_unique<ErrorReports>()),
+      OpenDialog1_(std::make_unique<OpenDialog>(this)) {
+    buildDesign();
+    addCommands();
+    bindEvents();
+    readNumberSeparators();
+    run(measurement::FormCreate);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildDesign() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Program membaca"));
+    setWindowIcon(programIcon());
+    setFont(designFont());
+    setFixedSize(537, 347);
+    move(194, 109);
+
+    PageControl1_ = place<QTabWidget>(this, "PageControl1", {0, 0, 535, 345});
+    PageControl1_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 176px; }"));
+    TabSheet1_ = addPage(PageControl1_, "TabSheet1", QStringLiteral("Setting"));
+    TabSheet2_ = addPage(PageControl1_, "TabSheet2", QStringLiteral("Voltage"));
+    TabSheet3_ = addPage(PageControl1_, "TabSheet3", QStringLiteral("Degree"));
+
+    GroupBox1_ = place<QGroupBox>(TabSheet1_, "GroupBox1", {0, 16, 185, 297}, QStringLiteral("Device"));
+    Button1_ = place<PageButton>(GroupBox1_, "Button1", {8, 264, 75, 25}, QStringLiteral("Load"));
+    Label1_ = placeLabel(GroupBox1_, "Label1", {8, 24}, QStringLiteral("Lowest point"));
+    Label2_ = placeLabel(GroupBox1_, "Label2", {8, 72}, QStringLiteral("Range"));
+    Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
+    Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
+
+    const DesignedChart chart1 = createChart1(TabSheet2_);
+    Chart1_ = chart1.chart;
+    Series1_ = chart1.series;
+
+    Timer1_ = new PlaybackTimer(this);
+
+    Button2_ = place<PageButton>(TabSheet2_, "Button2", {0, 264, 75, 25}, QStringLiteral("Simulasi"));
+    Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
+    Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
+
+    const DesignedChart chart2 = createChart2(TabSheet3_);
+    Chart2_ = chart2.chart;
+    Series2_ = chart2.series;
+    // Either chart's readout gives a sample's voltage and its degrees.
+    const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
+                                                  {Chart2_, Series2_, QStringLiteral("°")}};
+    Chart1_->setReadout(readout);
+    Chart2_->setReadout(readout);
+
+    CheckBox1_ =
+        place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
+    // Wide enough for its caption in a fallback font wider than the designed one.
+    CheckBox1_->resize(std::max(97, CheckBox1_->sizeHint().width()), 17);
+
+    // Assistive tools name each control by its caption, an edit box by its
+    // label, a chart by its title.
+    for (int page = 0; page < PageControl1_->count(); ++page)
+        PageControl1_->widget(page)->setAccessibleName(PageControl1_->tabText(page));
+    GroupBox1_->setAccessibleName(GroupBox1_->title());
+    Edit1_->setAccessibleName(Label1_->text());
+    Edit2_->setAccessibleName(Label2_->text());
+    Chart1_->setAccessibleDescription(QStringLiteral("The voltage of every sample by its number"));
+    Chart2_->setAccessibleDescription(QStringLiteral("The degrees of every sample by its number"));
+    CheckBox1_->setAccessibleName(CheckBox1_->text());
+    for (QPushButton* button : {Button1_, Button2_, Button3_, Button4_}) {
+        button->setAccessibleName(button->text());
+        // Return presses the focused button, as it does in a dialog.
+        button->setAutoDefault(true);
+    }
+
+    // A file dropped anywhere on the window is loaded; the edit boxes would
+    // take its name as typed text.
+    setAcceptDrops(true);
+    Edit1_->setAcceptDrops(false);
+    Edit2_->setAcceptDrops(false);
+
+    setTabOrder(Button1_, Edit1_);
+    setTabOrder(Edit1_, Edit2_);
+    setTabOrder(Edit2_, CheckBox1_);
+    setTabOrder(Button2_, Button3_);
+    setTabOrder(Button3_, Button4_);
+    PageControl1_->tabBar()->setFocus();
+}
+
+void TForm1::addCommands() {
+    FollowFile_ = new QAction(QStringLiteral("Follow file"), this);
+    FollowFile_->setObjectName(FollowFile_->text());
+    FollowFile_->setCheckable(true);
+    FollowFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Reload_ = new QAction(QStringLiteral("Reload"), this);
+    Reload_->setObjectName(Reload_->text());
+    Reload_->setShortcut(QKeySequence(Qt::Key_F5));
+    // Added to the window, so that their shortcuts work on every page.
+    addAction(FollowFile_);
+    addAction(Reload_);
+    auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+    chartMenu->addWindowCommands({FollowFile_, Reload_});
+    follower_ = new FileFollower(this);
+}
+
+void TForm1::bindEvents() {
+    using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
+    const std::pair<QPushButton*, Operation> clicks[] = {
+        {Button2_, measurement::Button2Click},
+        {Button3_, measurement::Button3Click},
+        {Button4_, measurement::Button4Click},
+    };
+    for (const auto& [button, operation] : clicks)
+        connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
+    connect(Button1_, &QPushButton::clicked, this, &TForm1::load);
+    connect(Reload_, &QAction::triggered, this, [this] {
+        runWithProgress([this](measurement::MeasurementState& state, measurement::MainView& view) {
+            loadProgress_->start();  // the file is known from the start
+            measurement::ReloadClick(state, view);
+        });
+    });
+    connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
+    connect(follower_, &FileFollower::changed, this, [this] {
+        // A Load lets the window paint meanwhile; the file it reads is its own.
+        if (!loadProgress_)
+            run(measurement::FollowedFileChanged, Report::afterTick);
+    });
+    // Only the user toggles the box (a click, Space, an assistive tool's toggle
+    // action); the program never sets it.
+    connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
+    connect(Timer1_, &PlaybackTimer::tick, this,
+            [this] { run(measurement::Timer1Timer, Report::afterTick); });
+}
+
+void TForm1::load() { runWithProgress(measurement::Button1Click); }
+
+void TForm1::loadGiven(const QString& file) {
+    givenFile_ = file;
+    load();
+    givenFile_.reset();
+}
+
+void TForm1::openOnStart(const QString& file, bool follow) {
+    CheckBox1_->setChecked(true);
+    FollowFile_->setChecked(follow);
+    loadGiven(file);
+}
+
+template <class Operation>
+void TForm1::run(const Operation& operation, Report report) {
+    try {
+        operation(state_, *this);
+    } catch (...) {
+        if (report == Report::atOnce)
+            reports_->show(std::current_exception());
+        else
+            reports_->showAfterTick(std::current_exception());
+    }
+    followOpenFile();
+}
+
+// The progress is gone before a failure is reported.
+template <class Operation>
+void TForm1::runWithProgress(const Operation& operation) {
+    run([this, &operation](measurement::MeasurementState& state, measurement::MainView& view) {
+        LoadProgress progress(this);
+        const QScopedValueRollback current(loadProgress_, &progress);
+        operation(state, view);
+    });
+}
+
+// Every operation may open, close or end following a file, so the watch is
+// brought up to date after each.
+void TForm1::followOpenFile() {
+    if (FollowFile_->isChecked() && CheckBox1_->isChecked() && state_.FileOpen)
+        follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
+    else
+        follower_->stop();
+}
+
+namespace {
+
+// The one local file a drag carries, if that is all it carries.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile())
+        return std::nullopt;
+    return urls[0].toLocalFile();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Loaded once the drop has completed: the drag's source waits for it, and
+    // a Load may bring up its progress or a report.
+    QMetaObject::invokeMethod(
+        this, [this, file = *file] { loadGiven(file); }, Qt::QueuedConnection);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    run(measurement::FormClose);
+    // The program ends with this window: no tick or change may read the file
+    // just closed.
+    Timer1_->stop();
+    follower_->stop();
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        readNumberSeparators();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::readNumberSeparators() {
+    separators_ = userSeparators();
+    Chart1_->setNumberSeparators(separators_);
+    Chart2_->setNumberSeparators(separators_);
+}
+
+ByteTextEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
+
+const std::string& TForm1::editText(EditBox box) const { return edit(box)->bytes(); }
+
+void TForm1::setEditText(EditBox box, std::string text) { edit(box)->setBytes(std::move(text)); }
+
+bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
+
+void TForm1::setEnabled(Control control, bool enabled) {
+    // A disabled page keeps its tab selectable; only the page's controls are
+    // disabled, through the page.
+    QWidget* const widgets[] = {TabSheet2_, TabSheet3_, Button2_, Button3_, Button4_};
+    widgets[static_cast<int>(control)]->setEnabled(enabled);
+}
+
+void TForm1::setTimerRunning(bool running) {
+    if (running)
+        Timer1_->start();
+    else
+        Timer1_->stop();
+}
+
+bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
+
+void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
+
+std::optional<std::string> TForm1::chooseFile() {
+    const std::optional<QString> chosen = givenFile_ ? givenFile_ : OpenDialog1_->choose();
+    if (!chosen)
+        return std::nullopt;
+    if (loadProgress_)
+        loadProgress_->start();
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+void TForm1::terminate() {
+    // Queued, so the event being handled completes first.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
+
+std::pair<chart::MeasurementChart*, int> TForm1::chartOf(Series series) const {
+    return series == Series::Series1 ? std::pair{Chart1_, Series1_} : std::pair{Chart2_, Series2_};
+}
+
+void TForm1::appendPoint(Series series, double x, double y) {
+    const auto [chart, index] = chartOf(series);
+    chart->appendPoint(index, x, y);
+}
+
+void TForm1::appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                                   measurement::LowByteRun lowBytes) {
+    const auto [chart, index] = chartOf(series);
+    chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
+}
+
+bool TForm1::keepPlotting(const PlotProgress& progress) {
+    return !loadProgress_ || loadProgress_->keepGoing(progress);
+}
+
+void TForm1::clearPoints(Series series) {
+    const auto [chart, index] = chartOf(series);
+    chart->clearPoints(index);
+}
+
+void TForm1::clearPointsFrom(Series series, double x) {
+    const auto [chart, index] = chartOf(series);
+    chart->clearPointsFrom(index, x);
+}
+
+bool TForm1::isFollowChecked() const { return FollowFile_->isChecked(); }
+
+void TForm1::uncheckFollow() { FollowFile_->setChecked(false); }
+
+void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
+
+void TForm1::setAxisMinimum(double value) { Chart1_->setValueMinimum(value); }
