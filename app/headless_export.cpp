@@ -2,8 +2,11 @@
 
 #include "headless_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,6 +14,7 @@
 
 #include <QFile>
 
+#include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
@@ -36,6 +40,7 @@ public:
     explicit HeadlessView(std::string file) : file_(std::move(file)) {}
 
     const DesignedChart& chart(Series series) const { return series == Series::Series1 ? chart1_ : chart2_; }
+    chart::ChartCursors& cursors() const { return *cursors_; }
 
     const std::string& editText(EditBox box) const override { return edits_[static_cast<int>(box)]; }
     void setEditText(EditBox box, std::string text) override {
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<QWidget> form_ = formInDesignFont();
     DesignedChart chart1_ = createChart1(form_.get());
     DesignedChart chart2_ = createChart2(form_.get());
+    chart::ChartCursors* cursors_ = new chart::ChartCursors(chart1_, chart2_, form_.get());
 };
 
 void load(measurement::MeasurementState& state, HeadlessView& view) {
@@ -79,12 +85,51 @@ void load(measurement::MeasurementState& state, HeadlessView& view) {
     measurement::Button1Click(state, view);
 }
 
+// Throws UsageError unless every sample given to `option` lies within the
+// samples of the curves.
+void checkWithinSamples(const chart::ChartCursors& cursors, const char* option,
+                        std::initializer_list<std::optional<double>> samples) {
+    std::optional<chart::Limits> all;
+    for (const chart::PointStore* points : {&cursors.volts(), &cursors.degrees()}) {
+        if (points->empty())
+            continue;
+        const chart::Limits own{points->x(0), points->x(points->size() - 1)};
+        all = all ? chart::Limits{std::min(all->minimum, own.minimum), std::max(all->maximum, own.maximum)}
+                  : own;
+    }
+    for (const std::optional<double>& sample : samples) {
+        if (sample && (!all || *sample < all->minimum || *sample > all->maximum))
+            throw UsageError(
+                (all ? QStringLiteral("%1 takes samples from %2 to %3, not %4.")
+                           .arg(QLatin1String(option))
+                           .arg(all->minimum)
+                           .arg(all->maximum)
+                           .arg(*sample)
+                     : QStringLiteral("%1 takes samples, and FILE has none.").arg(QLatin1String(option)))
+                    .toStdString());
+    }
+}
+
 void write(const CommandLine& line, const HeadlessView& view) {
     const DesignedChart& volts = view.chart(measurement::MainView::Series::Series1);
     const DesignedChart& degrees = view.chart(measurement::MainView::Series::Series2);
+    chart::ChartCursors& cursors = view.cursors();
+    cursors.setRate(line.rate);
     if (line.action == CommandLine::Action::ExportCsv) {
-        writeCsv(line.output, volts.chart->points(volts.series), degrees.chart->points(degrees.series));
+        std::optional<chart::Limits> samples;
+        if (line.from || line.to) {
+            checkWithinSamples(cursors, "--from and --to", {line.from, line.to});
+            constexpr double infinity = std::numeric_limits<double>::infinity();
+            samples = chart::Limits{line.from.value_or(-infinity), line.to.value_or(infinity)};
+        }
+        writeCsv(line.output, volts.chart->points(volts.series), degrees.chart->points(degrees.series),
+                 samples, {}, line.rate);
         return;
+    }
+    if (line.cursors) {
+        checkWithinSamples(cursors, "--cursors", {line.cursors->first, line.cursors->second});
+        cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first);
+        cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second);
     }
     // Twice the charts' size in the window unless told.
     const std::array pictures{
@@ -103,6 +148,9 @@ int runHeadlessExport(const CommandLine& line) {
         load(state, view);
         write(line, view);
         return 0;
+    } catch (const UsageError& error) {
+        std::fputs(qPrintable(usageErrorText(error)), stderr);
+        return 2;
     } catch (...) {
         std::fprintf(stderr, "membaca: %s\n", measurement::reportText(std::current_exception()).c_str());
     }

@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include "byte_text_edit.h"
+#include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
@@ -120,6 +121,7 @@ void TForm1::buildDesign() {
                                                   {Chart2_, Series2_, QStringLiteral("°")}};
     Chart1_->setReadout(readout);
     Chart2_->setReadout(readout);
+    cursors_ = new chart::ChartCursors({Chart1_, Series1_}, {Chart2_, Series2_}, this);
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
@@ -167,7 +169,8 @@ void TForm1::addCommands() {
     // Added to the window, so that their shortcuts work on every page.
     addAction(FollowFile_);
     addAction(Reload_);
-    auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+    auto* chartMenu =
+        new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_, *cursors_);
     chartMenu->addWindowCommands({FollowFile_, Reload_});
     follower_ = new FileFollower(this);
 }
@@ -200,6 +203,8 @@ void TForm1::bindEvents() {
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, Report::afterTick); });
 }
+
+void TForm1::setSampleRate(std::optional<double> readingsASecond) { cursors_->setRate(readingsASecond); }
 
 void TForm1::load() { runWithProgress(measurement::Button1Click); }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,9 +24,12 @@
 namespace chart {
 
 class AxisLabels;
+class ChartCursors;
 class ChartKeys;
 class ChartMouse;
 class ChartReadout;
+class CursorInput;
+class CursorLayer;
 class LastValueLegendItem;
 class LineSeries;
 
@@ -106,6 +110,22 @@ public:
     // the points, or where a zoom or pan left them.
     Limits visibleXRange() const { return scales_.bottom(); }
 
+    // The cursors this chart draws, with their box, and lets the operator set
+    // with the keys A and B while the readout shows (at its sample), drag and
+    // move with the keys (see CursorInput); ChartCursors registers itself.
+    void setCursors(ChartCursors* cursors);
+    ChartCursors* cursors() const { return cursors_; }
+    // The sample the readout shows for the mouse at `position`, or shows now.
+    std::optional<double> sampleAt(QPoint position) const;
+    std::optional<double> readoutSample() const;
+    // The measurement box's rows as tab-separated text with a header row;
+    // empty without a cursor.
+    QString measurementText() const;
+
+signals:
+    // Every point of a series was removed.
+    void pointsCleared();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -143,6 +163,9 @@ private:
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<ChartKeys> keys_;
     std::unique_ptr<ChartReadout> readout_;
+    ChartCursors* cursors_ = nullptr;
+    CursorLayer* cursorLayer_ = nullptr;  // owned by the chart, as its layerables are
+    std::unique_ptr<CursorInput> cursorInput_;
 };
 
 }  // namespace chart

@@ -15,6 +15,7 @@
 #include "measurement/measurement_state.h"
 
 namespace chart {
+class ChartCursors;
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
@@ -46,6 +47,9 @@ public:
     // operator's does), then "Follow file" when `follow`, and then chose
     // `file` in "Load".
     void openOnStart(const QString& file, bool follow = false);
+    // The sample rate the charts' cursors, readout and exports tell time by
+    // (see chart::ChartCursors::setRate()).
+    void setSampleRate(std::optional<double> readingsASecond);
 
     using QWidget::setEnabled;
 
@@ -132,6 +136,7 @@ private:
     QPushButton* Button4_;
     chart::MeasurementChart* Chart2_;
     int Series2_;
+    chart::ChartCursors* cursors_;
     std::unique_ptr<OpenDialog> OpenDialog1_;
     QCheckBox* CheckBox1_;
 };
