@@ -85,9 +85,9 @@ void load(measurement::MeasurementState& state, HeadlessView& view) {
     measurement::Button1Click(state, view);
 }
 
-// Throws UsageError unless every sample given to `option` lies within the
-// samples of the curves.
-void checkWithinSamples(const chart::ChartCursors& cursors, const char* option,
+// Throws UsageError unless every sample given lies within the samples of the
+// curves; `options` names what was given them, as "--cursors takes".
+void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
                         std::initializer_list<std::optional<double>> samples) {
     std::optional<chart::Limits> all;
     for (const chart::PointStore* points : {&cursors.volts(), &cursors.degrees()}) {
@@ -100,12 +100,12 @@ void checkWithinSamples(const chart::ChartCursors& cursors, const char* option,
     for (const std::optional<double>& sample : samples) {
         if (sample && (!all || *sample < all->minimum || *sample > all->maximum))
             throw UsageError(
-                (all ? QStringLiteral("%1 takes samples from %2 to %3, not %4.")
-                           .arg(QLatin1String(option))
+                (all ? QStringLiteral("%1 samples from %2 to %3, not %4.")
+                           .arg(QLatin1String(options))
                            .arg(all->minimum)
                            .arg(all->maximum)
                            .arg(*sample)
-                     : QStringLiteral("%1 takes samples, and FILE has none.").arg(QLatin1String(option)))
+                     : QStringLiteral("%1 samples, and FILE has none.").arg(QLatin1String(options)))
                     .toStdString());
     }
 }
@@ -118,7 +118,7 @@ void write(const CommandLine& line, const HeadlessView& view) {
     if (line.action == CommandLine::Action::ExportCsv) {
         std::optional<chart::Limits> samples;
         if (line.from || line.to) {
-            checkWithinSamples(cursors, "--from and --to", {line.from, line.to});
+            checkWithinSamples(cursors, "--from and --to take", {line.from, line.to});
             constexpr double infinity = std::numeric_limits<double>::infinity();
             samples = chart::Limits{line.from.value_or(-infinity), line.to.value_or(infinity)};
         }
@@ -127,7 +127,7 @@ void write(const CommandLine& line, const HeadlessView& view) {
         return;
     }
     if (line.cursors) {
-        checkWithinSamples(cursors, "--cursors", {line.cursors->first, line.cursors->second});
+        checkWithinSamples(cursors, "--cursors takes", {line.cursors->first, line.cursors->second});
         cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first);
         cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second);
     }

@@ -56,6 +56,11 @@ void BM_CursorMeasure(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(chart::measurementTable(cursors, separators));
 }
-BENCHMARK(BM_CursorMeasure)->Arg(100'000'000)->Arg(1'000'000'000)->Unit(benchmark::kMillisecond);
+// Iterations fixed, so that the curves are filled once a run.
+BENCHMARK(BM_CursorMeasure)
+    ->Arg(100'000'000)
+    ->Arg(1'000'000'000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,7 +32,8 @@ void ChartCursors::set(Cursor cursor, double x) {
 
 void ChartCursors::step(bool forward) {
     if (last())
-        moveLastTo(forward ? sampleAfter(volts(), degrees(), *last()) : sampleBefore(volts(), degrees(), *last()));
+        moveLastTo(forward ? sampleAfter(volts(), degrees(), *last())
+                           : sampleBefore(volts(), degrees(), *last()));
 }
 
 void ChartCursors::moveBy(double distance) {

@@ -13,8 +13,8 @@ namespace chart {
 
 namespace {
 
-constexpr int grabPixels = 4;   // how near a line the mouse takes hold of it
-constexpr int padding = 4;      // inside the box, and between it and the frame
+constexpr int grabPixels = 4;  // how near a line the mouse takes hold of it
+constexpr int padding = 4;     // inside the box, and between it and the frame
 constexpr int columnGap = 10;
 
 }  // namespace
@@ -59,7 +59,8 @@ std::optional<ChartCursors::Cursor> CursorLayer::lineAt(QPoint position) const {
     return nearest;
 }
 
-void CursorLayer::drawLine(QCPPainter& painter, double sample, const QColor& colour, const QString& label) const {
+void CursorLayer::drawLine(QCPPainter& painter, double sample, const QColor& colour,
+                           const QString& label) const {
     const std::optional<double> column = columnOf(sample);
     if (!column)
         return;
@@ -83,7 +84,8 @@ double CursorLayer::hiddenBy(const QRect& box) const {
         const PointStore::YLimits limits = points.yLimits(begin, end);
         const double top = series->pixelOf(0, limits.highest).y();
         const double bottom = series->pixelOf(0, limits.lowest).y();
-        hidden += std::max(0.0, std::min<double>(bottom + 1, box.bottom()) - std::max<double>(top - 1, box.top()));
+        hidden +=
+            std::max(0.0, std::min<double>(bottom + 1, box.bottom()) - std::max<double>(top - 1, box.top()));
     }
     for (const ChartCursors::Cursor cursor : {ChartCursors::Cursor::A, ChartCursors::Cursor::B}) {
         const std::optional<double> sample = cursors_.at(cursor);
@@ -102,8 +104,9 @@ QRect CursorLayer::leastHiding(QSize size) const {
         QRect(QPoint(area.left(), area.bottom() - size.height() + 1), size),
         QRect(QPoint(area.right() - size.width() + 1, area.bottom() - size.height() + 1), size),
     };
-    return *std::min_element(std::begin(corners), std::end(corners),
-                             [this](const QRect& one, const QRect& other) { return hiddenBy(one) < hiddenBy(other); });
+    return *std::min_element(
+        std::begin(corners), std::end(corners),
+        [this](const QRect& one, const QRect& other) { return hiddenBy(one) < hiddenBy(other); });
 }
 
 void CursorLayer::draw(QCPPainter* painter) {
@@ -136,8 +139,8 @@ void CursorLayer::draw(QCPPainter* painter) {
         for (qsizetype column = 0; column < row.size(); ++column) {
             // Names to the left, numbers to the right of their column.
             const Qt::Alignment alignment = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-            painter->drawText(QRect(left, top, widths[column], metrics.height()), alignment | Qt::AlignVCenter,
-                              row[column]);
+            painter->drawText(QRect(left, top, widths[column], metrics.height()),
+                              alignment | Qt::AlignVCenter, row[column]);
             left += widths[column] + columnGap;
         }
         top += metrics.height();

@@ -71,7 +71,8 @@ std::vector<QStringList> measurementTable(const ChartCursors& cursors, const Num
     table.add(QStringLiteral("per sample"), std::nullopt, per(voltRise, samples), per(degreeRise, samples));
     if (table.rate()) {
         const double seconds = samples / *table.rate();
-        table.add(QStringLiteral("per second"), std::nullopt, per(voltRise, seconds), per(degreeRise, seconds));
+        table.add(QStringLiteral("per second"), std::nullopt, per(voltRise, seconds),
+                  per(degreeRise, seconds));
     }
     const YStatistics& v = volts.between;
     const YStatistics& d = degrees.between;

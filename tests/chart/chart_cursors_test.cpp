@@ -112,7 +112,8 @@ TEST(ChartCursors, LinesAndBoxAreDrawnWhereTheyHideLeast) {
     const QRect box = charts.layer()->boxRect();
     ASSERT_FALSE(box.isEmpty());
     EXPECT_TRUE(area.contains(box));
-    for (const auto& [sample, colour] : {std::pair{20.0, CursorLayer::colourOfA}, std::pair{80.0, CursorLayer::colourOfB}}) {
+    for (const auto& [sample, colour] :
+         {std::pair{20.0, CursorLayer::colourOfA}, std::pair{80.0, CursorLayer::colourOfB}}) {
         // Where the box does not hide it.
         const int column = charts.columnOf(sample);
         int shown = 0;

@@ -108,9 +108,12 @@ TEST(CursorMeasurement, EveryFigureAsComputedDirectly) {
         double b;
     };
     const PointStore wave = bytes(std::size_t(chunkEdge) + 3000);
-    const PointStore doubles = filled(5000, [](PointStore& s, std::size_t i) { s.append(double(i), std::sin(i * 0.01) * 1e3 + 1e6); });
-    const PointStore gaps = filled(3000, [](PointStore& s, std::size_t i) { s.append(3.0 * i, double(i % 300) / 7); });
-    const PointStore equalX = filled(2000, [](PointStore& s, std::size_t i) { s.append(double(i / 4), double(i)); });
+    const PointStore doubles = filled(
+        5000, [](PointStore& s, std::size_t i) { s.append(double(i), std::sin(i * 0.01) * 1e3 + 1e6); });
+    const PointStore gaps =
+        filled(3000, [](PointStore& s, std::size_t i) { s.append(3.0 * i, double(i % 300) / 7); });
+    const PointStore equalX =
+        filled(2000, [](PointStore& s, std::size_t i) { s.append(double(i / 4), double(i)); });
     const PointStore one = filled(1, [](PointStore& s, std::size_t) { s.append(7, 2.5); });
     const PointStore none;
     const Case cases[] = {

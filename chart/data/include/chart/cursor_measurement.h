@@ -13,7 +13,7 @@ namespace chart {
 struct CurveBetweenCursors {
     std::optional<double> atA;  // the Y of the curve's last point at X = a, if any
     std::optional<double> atB;
-    YStatistics between;        // of the points with X from a to b, both included
+    YStatistics between;  // of the points with X from a to b, both included
 };
 
 // What the cursors at samples `a` and `b` measure on the voltage and the
