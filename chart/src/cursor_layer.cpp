@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "chart/measurement_chart.h"
 #include "line_series.h"
@@ -59,16 +60,22 @@ std::optional<ChartCursors::Cursor> CursorLayer::lineAt(QPoint position) const {
     return nearest;
 }
 
-void CursorLayer::drawLine(QCPPainter& painter, double sample, const QColor& colour,
-                           const QString& label) const {
-    const std::optional<double> column = columnOf(sample);
-    if (!column)
-        return;
+void CursorLayer::drawLines(QCPPainter& painter, bool labels) const {
     const QRect area = chart_.axisRect()->rect();
-    painter.setPen(QPen(colour, 1));
-    painter.drawLine(QLineF(*column, area.top(), *column, area.bottom()));
     const QFontMetrics metrics(chart_.font());
-    painter.drawText(QPointF(*column + 3, area.top() + metrics.ascent() + 1), label);
+    for (const auto& [cursor, colour, label] : {std::tuple{ChartCursors::Cursor::A, colourOfA, u"A"},
+                                                std::tuple{ChartCursors::Cursor::B, colourOfB, u"B"}}) {
+        const std::optional<double> sample = cursors_.at(cursor);
+        const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt;
+        if (!column)
+            continue;
+        painter.setPen(QPen(colour, 1));
+        if (labels)
+            painter.drawText(QPointF(*column + 3, area.top() + metrics.ascent() + 1),
+                             QString::fromUtf16(label));
+        else
+            painter.drawLine(QLineF(*column, area.top(), *column, area.bottom()));
+    }
 }
 
 double CursorLayer::hiddenBy(const QRect& box) const {
@@ -114,10 +121,7 @@ void CursorLayer::draw(QCPPainter* painter) {
     if (!cursors_.anySet())
         return;
     painter->setFont(chart_.font());
-    if (const std::optional<double> a = cursors_.at(ChartCursors::Cursor::A))
-        drawLine(*painter, *a, colourOfA, QStringLiteral("A"));
-    if (const std::optional<double> b = cursors_.at(ChartCursors::Cursor::B))
-        drawLine(*painter, *b, colourOfB, QStringLiteral("B"));
+    drawLines(*painter, false);
 
     const std::vector<QStringList> rows = measurementTable(cursors_, separators_);
     const QFontMetrics metrics(chart_.font());
@@ -145,6 +149,7 @@ void CursorLayer::draw(QCPPainter* painter) {
         }
         top += metrics.height();
     }
+    drawLines(*painter, true);
 }
 
 }  // namespace chart

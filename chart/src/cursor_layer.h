@@ -19,7 +19,7 @@ class MeasurementChart;
 
 // Draws the cursors on a chart, as part of the chart (so also into images):
 // each set cursor a vertical line across the plot area at its sample, in its
-// own colour, labelled "A" or "B" at its top; and while one is set, the
+// own colour, labelled "A" or "B" at its top (over the box); and while one is set, the
 // measurement box (see measurementTable()) in the corner of the plot area
 // where it hides the least of the chart's own curves and of the lines.
 class CursorLayer : public QCPLayerable {
@@ -45,7 +45,8 @@ protected:
 private:
     // The column in the chart's pixels where `sample` is drawn, if in view.
     std::optional<double> columnOf(double sample) const;
-    void drawLine(QCPPainter& painter, double sample, const QColor& colour, const QString& label) const;
+    // The set cursors' lines, or their labels (drawn over the box).
+    void drawLines(QCPPainter& painter, bool labels) const;
     // The corner of the plot area for a box of `size` hiding the least.
     QRect leastHiding(QSize size) const;
     double hiddenBy(const QRect& box) const;
