@@ -8,6 +8,7 @@
 
 #include "measurement/conversions.h"
 #include "measurement/failure.h"
+#include "measurement/followed_file.h"
 #include "measurement/following.h"
 #include "measurement/numbers.h"
 #include "measurement/plotting.h"
@@ -77,10 +78,12 @@ void loadOpened(MeasurementState& state, MainView& view, SampleFile chosen) {
     }
     startDataFile(state, view, std::move(chosen));
     if (view.isChecked()) {
+        const ChunkPlan plan = chunkPlanFor(bytesLeft(state.DataFile));
         // A reading still being written is left to following.
         if (view.isFollowChecked())
-            state.DataFile.holdPartialLastLine();
-        plotRest(state, view, chunkPlanFor(bytesLeft(state.DataFile)));
+            plotRest(state, view, plan, FollowedFile(state.DataFile).wholeLines());
+        else
+            plotRest(state, view, plan);
     }
     view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
     view.setAxisMinimum(state.LowestPoint);

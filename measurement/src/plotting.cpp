@@ -7,6 +7,7 @@
 #include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
 #include "measurement/numbers.h"
+#include "measurement/platform_file.h"
 
 namespace measurement {
 
@@ -63,10 +64,14 @@ void plotLine(MeasurementState& state, MainView& view) {
 }
 
 void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan) {
+    plotRest(state, view, plan, state.DataFile.file());
+}
+
+void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan, const ByteSource& bytes) {
     const ConversionTable table(state.Range, state.LowestPoint);
     ResumeAfterPlotted plotted(state.DataFile);
     // Declared after the guard: its workers stop before the reader moves.
-    ChunkPipeline chunks(state.DataFile, table, plotted.offset(), plan, runLength);
+    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, runLength);
     std::size_t readings = 0;
     for (;;) {
         const ConvertedChunk& chunk = chunks.next();

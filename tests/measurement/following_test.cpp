@@ -9,6 +9,7 @@
 #include <string>
 
 #include "failure_message.h"
+#include "measurement/followed_file.h"
 #include "measurement/operations.h"
 #include "recording_view.h"
 #include "temp_folder.h"
@@ -61,19 +62,32 @@ TEST(FollowedReader, HandsOutALineOnlyOnceItsTerminatorHasArrived) {
     const std::string path = folder.write("a.txt", "1\n12");
     SampleFile file;
     file.open(path);
+    FollowedFile followed(file);
     std::string text;
-    ASSERT_TRUE(file.readWholeLine(text));
+    ASSERT_TRUE(followed.readWholeLine(text));
     EXPECT_EQ(text, "1");
-    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_FALSE(followed.readWholeLine(text));
     EXPECT_EQ(text, "");
     folder.append("a.txt", "8\r");
-    EXPECT_FALSE(file.readWholeLine(text));
-    EXPECT_FALSE(file.atCtrlZ());  // inside a line, nothing ends the data
+    EXPECT_FALSE(followed.readWholeLine(text));
+    EXPECT_FALSE(followed.atCtrlZ());  // inside a line, nothing ends the data
     folder.append("a.txt", "\n\x1a");
-    ASSERT_TRUE(file.readWholeLine(text));
+    ASSERT_TRUE(followed.readWholeLine(text));
     EXPECT_EQ(text, "128");
-    EXPECT_TRUE(file.atCtrlZ());
-    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_TRUE(followed.atCtrlZ());
+    EXPECT_FALSE(followed.readWholeLine(text));
+}
+
+TEST(FollowedReader, LeavesALineStillBeingWrittenToTheReader) {
+    TempFolder folder;
+    SampleFile file;
+    file.open(folder.write("a.txt", "1\n12\r"));
+    std::string text;
+    ASSERT_TRUE(FollowedFile(file).readWholeLine(text));
+    EXPECT_FALSE(FollowedFile(file).readWholeLine(text));
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(file.readLine(), "12");
+    EXPECT_TRUE(file.atEnd());
 }
 
 TEST_F(Following, LoadLeavesAReadingStillBeingWrittenAndPlotsItWhole) {

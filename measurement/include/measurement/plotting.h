@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "measurement/byte_source.h"
 #include "measurement/chunk_pipeline.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
@@ -25,5 +26,10 @@ void plotLine(MeasurementState& state, MainView& view);
 // before stay; a view that runs out of memory has the run it was given taken
 // back from both curves.
 void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan);
+
+// The same, with DataFile's lines read from `bytes`, which must be its file()
+// or the part of it that whole lines take (FollowedFile::wholeLines()): the
+// data then ends where they do.
+void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan, const ByteSource& bytes);
 
 }  // namespace measurement
