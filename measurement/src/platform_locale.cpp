@@ -18,6 +18,8 @@ locale_t cLocale() {
 
 }  // namespace
 
-long double cNumberToExtended(const std::string& number) { return strtold_l(number.c_str(), nullptr, cLocale()); }
+long double cNumberToExtended(const std::string& number) {
+    return strtold_l(number.c_str(), nullptr, cLocale());
+}
 
 }  // namespace measurement
