@@ -130,7 +130,9 @@ TEST_F(WindowOutOfMemory, APlaybackTickThatRunsOutIsReportedAndLeavesTheCurvesPa
     EXPECT_EQ(curves(), "5 5 from 4 4");
 }
 
-TEST_F(WindowTest, ARedrawThatRunsOutIsReportedOnceAndTheWindowGoesOn) {
+using WindowRedraw = WindowTest;
+
+TEST_F(WindowRedraw, ARedrawThatRunsOutIsReportedOnceAndTheWindowGoesOn) {
     // Both charts may fail in one go, and again at every change meanwhile.
     for (const char* chart : {"Chart1", "Chart2", "Chart1"})
         emit child<chart::MeasurementChart>(chart)->outOfMemory();
