@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "axis_labels.h"
@@ -274,18 +275,46 @@ void MeasurementChart::scheduleRedraw() {
         redrawTimer_.start();
 }
 
+template <class Draw>
+bool MeasurementChart::drawSurvivingOutOfMemory(const Draw& draw) {
+    try {
+        draw();
+    } catch (const std::bad_alloc&) {
+        // QCustomPlot keeps refusing to replot once a replot has thrown, and
+        // a buffer it was drawing into stays busy: the next replot starts
+        // afresh.
+        mReplotting = false;
+        mPaintBuffers.clear();
+        if (!lastDrawFailed_) {
+            lastDrawFailed_ = true;
+            emit outOfMemory();
+        }
+        return false;
+    }
+    return true;
+}
+
 void MeasurementChart::redrawNow() {
     redrawTimer_.stop();
     redrawPending_ = false;
-    // The labels are chosen for the axis lengths of the previous layout. When
-    // the layout changes those lengths, another pass settles them: a third one
-    // at most, when the value labels' new width moved the bottom axis.
-    for (int pass = 0; pass < 3; ++pass) {
-        replot();
-        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
-            break;
-    }
-    readout_->refresh();
+    const bool drawn = drawSurvivingOutOfMemory([this] {
+        // The labels are chosen for the axis lengths of the previous layout.
+        // When the layout changes those lengths, another pass settles them: a
+        // third one at most, when the value labels' new width moved the bottom
+        // axis.
+        for (int pass = 0; pass < 3; ++pass) {
+            replot();
+            if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+                break;
+        }
+        readout_->refresh();
+    });
+    // Painting what was drawn may succeed between failing redraws: only a
+    // redraw ends the failure.
+    if (drawn)
+        lastDrawFailed_ = false;
+    else
+        redrawPending_ = true;
 }
 
 void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
@@ -336,10 +365,12 @@ void MeasurementChart::resizeEvent(QResizeEvent* event) {
 }
 
 void MeasurementChart::paintEvent(QPaintEvent* event) {
-    QCustomPlot::paintEvent(event);
-    // Over the drawn chart, so that following the mouse redraws nothing.
-    QPainter painter(this);
-    readout_->paint(painter);
+    drawSurvivingOutOfMemory([this, event] {
+        QCustomPlot::paintEvent(event);
+        // Over the drawn chart, so that following the mouse redraws nothing.
+        QPainter painter(this);
+        readout_->paint(painter);
+    });
 }
 
 void MeasurementChart::mousePressEvent(QMouseEvent* event) {

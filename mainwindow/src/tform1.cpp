@@ -197,6 +197,10 @@ void TForm1::bindEvents() {
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
+    // Redraws run from the event loop, which no failure may leave.
+    for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
+        connect(chart, &chart::MeasurementChart::outOfMemory, this,
+                [this] { reports_->showAfterTick(std::make_exception_ptr(std::bad_alloc())); });
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, Report::afterTick); });
 }

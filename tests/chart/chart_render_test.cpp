@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "chart/measurement_chart.h"
@@ -178,6 +179,63 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         }
         EXPECT_EQ(missing, 0) << c.name;
         EXPECT_EQ(stray, 0) << c.name;
+    }
+}
+
+TEST(ChartRender, ALoneExtremeAmongMillionsShowsAtItsPlaceAtEveryZoom) {
+    // The lowest and the highest point of every pixel column are drawn, so a
+    // single reading of 255 and a single 0 among readings of 128 always show.
+    const int count = 2'000'000;
+    const int high = 700'321;
+    const int low = 1'300'457;
+    MeasurementChart chart("Pengukuran Dalam Tegangan", -1, 6);
+    const int red = chart.addSeries("Series1", Qt::red);
+    chart.resize(521, 250);
+    const measurement::ConversionTable header(5.0, 0.0);
+    std::vector<std::uint8_t> readings(count, 128);
+    readings[high] = 255;
+    readings[low] = 0;
+    chart.appendTabulatedPoints(red, 0, header.volts(), readings);
+    chart.show();
+    chart.redrawNow();
+
+    struct Case {
+        const char* name;
+        double from;  // the sample range zoomed into, none for the full view
+        double to;
+    };
+    const Case cases[] = {
+        {"full view", 0, 0},
+        {"both inside a tenth", 650'000, 1'350'000},
+        {"the high one at the left edge", high - 10.5, high + 5'000},
+        {"the low one at the right edge", low - 40'000, low + 3.5},
+        {"a few samples a pixel", high - 600, high + 900},
+    };
+    for (const Case& c : cases) {
+        chart.restoreScales();
+        chart.redrawNow();
+        if (c.to > c.from) {
+            // A zoom drag down and to the right over the whole value range.
+            const QRect area = chart.axisRect()->rect();
+            const QPoint from(qRound(chart.xAxis->coordToPixel(c.from)), area.top() + 1);
+            const QPoint to(qRound(chart.xAxis->coordToPixel(c.to)), area.bottom() - 1);
+            QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(&chart, to);
+            QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to);
+            chart.redrawNow();
+        }
+        const QImage image = chart.grab().toImage();
+        for (const auto& [index, volts] : {std::pair{high, 5.0}, std::pair{low, 0.0}}) {
+            const double x = chart.xAxis->coordToPixel(index);
+            if (x < chart.axisRect()->left() || x > chart.axisRect()->right())
+                continue;  // zoomed away
+            const int column = int(std::floor(x));
+            const int row = int(std::floor(chart.yAxis->coordToPixel(volts)));
+            bool shown = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                shown = shown || nearColour(image, column + dx, row, Qt::red);
+            EXPECT_TRUE(shown) << c.name << ": reading " << index;
+        }
     }
 }
 

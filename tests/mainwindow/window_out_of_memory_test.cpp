@@ -130,4 +130,17 @@ TEST_F(WindowOutOfMemory, APlaybackTickThatRunsOutIsReportedAndLeavesTheCurvesPa
     EXPECT_EQ(curves(), "5 5 from 4 4");
 }
 
+using WindowRedraw = WindowTest;
+
+TEST_F(WindowRedraw, ARedrawThatRunsOutIsReportedOnceAndTheWindowGoesOn) {
+    // Both charts may fail in one go, and again at every change meanwhile.
+    for (const char* chart : {"Chart1", "Chart2", "Chart1"})
+        emit child<chart::MeasurementChart>(chart)->outOfMemory();
+    ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
+    QTest::qWait(50);  // a second report would be queued by now
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, QStringLiteral("Out of memory."));
+    EXPECT_TRUE(form->isVisible());
+}
+
 }  // namespace

@@ -85,7 +85,10 @@ public:
     // The series' legend row: its last value and a blank, or empty.
     QString legendText(int series) const;
 
-    // Draws the pending changes now rather than at the next redraw.
+    // Draws the pending changes now rather than at the next redraw. A redraw
+    // that runs out of memory draws no more, stays pending for the next
+    // change, and emits outOfMemory() unless the redraw before failed too;
+    // nothing is thrown, since Qt's event loop starts most redraws.
     void redrawNow();
     // Draws the chart into `painter`, from its origin, laid out for `size`
     // pixels with the labels a redraw at that size would choose; the chart on
@@ -105,6 +108,10 @@ public:
     // The bottom axis' limits as shown: from the smallest to the largest X of
     // the points, or where a zoom or pan left them.
     Limits visibleXRange() const { return scales_.bottom(); }
+
+signals:
+    // A redraw or a paint ran out of memory, and the last redraw did not.
+    void outOfMemory();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +137,10 @@ private:
     // Shows the scales on the axes and marks the chart for redrawing.
     void applyScales();
     void scheduleRedraw();
+    // Runs `draw`; false when it ran out of memory, which is reported unless
+    // the failure goes on since the last redraw that failed.
+    template <class Draw>
+    bool drawSurvivingOutOfMemory(const Draw& draw);
 
     ChartScales scales_;
     NumberSeparators separators_;
@@ -140,6 +151,7 @@ private:
     double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
+    bool lastDrawFailed_ = false;
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<ChartKeys> keys_;
     std::unique_ptr<ChartReadout> readout_;
