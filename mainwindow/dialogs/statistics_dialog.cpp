@@ -2,7 +2,6 @@
 
 #include "statistics_dialog.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <QDialogButtonBox>
@@ -26,11 +25,6 @@ QLabel* valueLabel(const QString& name, const QString& text) {
 }
 
 }  // namespace
-
-chart::YStatistics statisticsWithin(const chart::PointStore& points, chart::Limits xRange) {
-    const std::size_t begin = points.lowerBound(xRange.minimum);
-    return points.yStatistics(begin, std::max(begin, points.upperBound(xRange.maximum)));
-}
 
 StatisticsDialog::StatisticsDialog(QWidget* window, chart::Limits samples, const chart::YStatistics& volts,
                                    const chart::YStatistics& degrees,

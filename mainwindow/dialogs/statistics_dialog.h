@@ -4,14 +4,9 @@
 
 #include <QDialog>
 
-#include "chart/chart_scales.h"
+#include "chart/limits.h"
 #include "chart/number_format.h"
-#include "chart/point_store.h"
 #include "chart/y_statistics.h"
-
-// The statistics of the Y of the points whose X lies in `xRange`, both ends
-// included; in time logarithmic in the points and linear in their blocks.
-chart::YStatistics statisticsWithin(const chart::PointStore& points, chart::Limits xRange);
 
 // "Statistics", named "StatisticsDialog": the points of both curves whose
 // sample number lies in `samples` (both ends included): their count, minimum,

@@ -149,7 +149,7 @@ void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
     const chart::Limits samples = chart.visibleXRange();
     StatisticsDialog dialog(window_, samples,
-                            statisticsWithin(voltage_.chart->points(voltage_.series), samples),
-                            statisticsWithin(degrees_.chart->points(degrees_.series), samples), separators_);
+                            voltage_.chart->points(voltage_.series).yStatisticsWithin(samples),
+                            degrees_.chart->points(degrees_.series).yStatisticsWithin(samples), separators_);
     dialog.exec();
 }
