@@ -32,7 +32,9 @@ QByteArray asRawLines(const QByteArray& bytes) {
     return text;
 }
 
-std::uint64_t lineEndsIn(QByteArrayView text) { return std::uint64_t(std::count(text.begin(), text.end(), '\n')); }
+std::uint64_t lineEndsIn(QByteArrayView text) {
+    return std::uint64_t(std::count(text.begin(), text.end(), '\n'));
+}
 
 QString existsText(const QString& file) {
     return QStringLiteral("'%1' already exists; a recording never overwrites or appends to a file").arg(file);
@@ -47,8 +49,9 @@ QString openFailureText(const QSerialPort& port, const QString& name) {
     case QSerialPort::PermissionError: {
         const QFileInfo device(name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name);
         if (!device.isReadable() || !device.isWritable())
-            return QStringLiteral("The port '%1' may not be opened by this user (see the group that owns it, "
-                                  "usually dialout)")
+            return QStringLiteral(
+                       "The port '%1' may not be opened by this user (see the group that owns it, "
+                       "usually dialout)")
                 .arg(name);
         return QStringLiteral("The port '%1' is busy: another program has it open").arg(name);
     }

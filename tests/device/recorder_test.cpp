@@ -77,12 +77,21 @@ TEST_F(RecorderTest, WritesWhatTheDeviceSendsByteForByte) {
         return lines;
     }();
     const Case cases[] = {
-        {"a sample file, in pieces", Format::Text, {}, {"0\n", "5\n1", "28\n255\n", "3"}, "0\n5\n128\n255\n3", 2},
+        {"a sample file, in pieces",
+         Format::Text,
+         {},
+         {"0\n", "5\n1", "28\n255\n", "3"},
+         "0\n5\n128\n255\n3",
+         2},
         {"joined mid-line", Format::Text, {}, {"7\n0\n5\n12", "\n"}, "7\n0\n5\n12\n", 2},
         {"CR LF", Format::Text, {}, {"0\r\n5\r\n1\r", "\n2\r\n"}, "0\r\n5\r\n1\r\n2\r\n", 2},
         {"readings, header given", Format::Text, {{"0,5", "5"}}, {"1\n2\n", "3"}, "0,5\n5\n1\n2\n3", 2},
-        {"raw, header given", Format::Raw, {{"0", "5"}}, {everyByte.substr(0, 100), everyByte.substr(100)},
-         everyLine, 256},
+        {"raw, header given",
+         Format::Raw,
+         {{"0", "5"}},
+         {everyByte.substr(0, 100), everyByte.substr(100)},
+         everyLine,
+         256},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -119,7 +128,11 @@ TEST_F(RecorderTest, RefusesWhatItCannotOpenLeavingNothingOpen) {
     const std::string existing = folder.write("existing.txt", "0\n5\n1\n");
     PseudoTerminal busy;
     Recorder holder;
-    holder.start({QString::fromStdString(busy.port()), 9600, QString::fromStdString(folder.file("h.txt")), Format::Text, {}});
+    holder.start({QString::fromStdString(busy.port()),
+                  9600,
+                  QString::fromStdString(folder.file("h.txt")),
+                  Format::Text,
+                  {}});
     struct Case {
         RecordingRequest request;
         std::string message;
@@ -127,11 +140,19 @@ TEST_F(RecorderTest, RefusesWhatItCannotOpenLeavingNothingOpen) {
     const Case cases[] = {
         {{QString::fromStdString(device.port()), 115200, QString::fromStdString(existing), Format::Text, {}},
          "'" + existing + "' already exists; a recording never overwrites or appends to a file"},
-        {{QStringLiteral("/dev/membaca-no-such-port"), 115200, QString::fromStdString(file), Format::Text, {}},
+        {{QStringLiteral("/dev/membaca-no-such-port"),
+          115200,
+          QString::fromStdString(file),
+          Format::Text,
+          {}},
          "The port '/dev/membaca-no-such-port' does not exist"},
         {{QString::fromStdString(busy.port()), 115200, QString::fromStdString(file), Format::Text, {}},
          "The port '" + busy.port() + "' is busy: another program has it open"},
-        {{QString::fromStdString(device.port()), 115200, QString::fromStdString(folder.file("no/such.txt")), Format::Text, {}},
+        {{QString::fromStdString(device.port()),
+          115200,
+          QString::fromStdString(folder.file("no/such.txt")),
+          Format::Text,
+          {}},
          "Cannot create '" + folder.file("no/such.txt") + "': No such file or directory"},
     };
     for (const Case& test : cases) {
