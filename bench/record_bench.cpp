@@ -158,7 +158,8 @@ void BM_Record(benchmark::State& state) {
                 const auto* chart2 = form.findChild<chart::MeasurementChart*>(QStringLiteral("Chart2"));
                 const Clock::time_point began = Clock::now();
                 while (Clock::now() - began < std::chrono::milliseconds(busyMs))
-                    writeCsv(QString::fromStdString(folder.file("busy.csv")), chart->points(0), chart2->points(0));
+                    writeCsv(QString::fromStdString(folder.file("busy.csv")), chart->points(0),
+                             chart2->points(0));
                 busyFor = std::chrono::duration<double>(Clock::now() - began).count();
             });
         QEventLoop loop;
@@ -183,17 +184,23 @@ void BM_Record(benchmark::State& state) {
         loaded.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
         loaded.answer = path;
         loaded.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        state.counters["points_after_stop"] =
+            double(form.findChild<chart::MeasurementChart*>(QStringLiteral("Chart1"))->points(0).size());
+        state.counters["points_of_a_load"] =
+            double(loaded.findChild<chart::MeasurementChart*>(QStringLiteral("Chart1"))->points(0).size());
         bool chartsEqual = true;
         for (const char* name : {"Chart1", "Chart2"})
-            chartsEqual = chartsEqual &&
-                          sameStores(form.findChild<chart::MeasurementChart*>(QLatin1String(name))->points(0),
-                                     loaded.findChild<chart::MeasurementChart*>(QLatin1String(name))->points(0));
+            chartsEqual =
+                chartsEqual &&
+                sameStores(form.findChild<chart::MeasurementChart*>(QLatin1String(name))->points(0),
+                           loaded.findChild<chart::MeasurementChart*>(QLatin1String(name))->points(0));
 
         std::vector<double> delaysMs;
         delaysMs.reserve(form.count);
         for (std::size_t i = 0; i < readings; ++i)
             if (form.arrived[i] != Clock::time_point())
-                delaysMs.push_back(std::chrono::duration<double, std::milli>(form.arrived[i] - written[i]).count());
+                delaysMs.push_back(
+                    std::chrono::duration<double, std::milli>(form.arrived[i] - written[i]).count());
         std::sort(delaysMs.begin(), delaysMs.end());
         state.counters["cpu_share_of_one_core"] = recordingCpu / elapsed;
         state.counters["readings_plotted"] = double(form.count);

@@ -43,8 +43,9 @@ RecordDialog::RecordDialog(QWidget* window)
 
     port_->setEditable(true);
     for (const device::SerialPort& port : device::availablePorts())
-        port_->addItem(port.description.isEmpty() ? port.name : port.name + QStringLiteral(" (") +
-                                                                    port.description + u')',
+        port_->addItem(port.description.isEmpty()
+                           ? port.name
+                           : port.name + QStringLiteral(" (") + port.description + u')',
                        port.name);
     baudRate_->setEditable(true);
     baudRate_->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), baudRate_));
@@ -98,8 +99,8 @@ device::RecordingRequest RecordDialog::request() const {
     request.port = portName();
     request.baudRate = baudRate_->currentText().toInt();
     request.file = file_->text();
-    request.format = raw_->isChecked() ? device::RecordingRequest::Format::Raw
-                                       : device::RecordingRequest::Format::Text;
+    request.format =
+        raw_->isChecked() ? device::RecordingRequest::Format::Raw : device::RecordingRequest::Format::Text;
     if (!lowestPoint_->text().isEmpty() || !range_->text().isEmpty())
         request.header = device::RecordingRequest::Header{lowestPoint_->text(), range_->text()};
     return request;

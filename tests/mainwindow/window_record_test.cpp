@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/recorder.h"
 #include "pseudo_terminal.h"
 #include "record_dialog.h"
 #include "window_test.h"
@@ -46,7 +47,11 @@ protected:
                              std::optional<RecordingRequest::Header> header = std::nullopt) const {
         return {QString::fromStdString(device.port()), 115200, QString::fromStdString(file), format, header};
     }
-    QAction* action(const char* name) const { return child<QAction>(name); }
+    QAction* action(const char* name) const {
+        auto* found = form->findChild<QAction*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -110,7 +115,8 @@ TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheRea
     form->recordOnStart(request(Format::Text, {{"0", "5"}}));
     device.send("1\n2\n3\n");
     ASSERT_TRUE(spinUntil([&] { return pointCount("Chart1") == 3; }));
-    const QString line = QStringLiteral("Recording %1: 3 readings").arg(QString::fromStdString(device.port()));
+    const QString line =
+        QStringLiteral("Recording %1: 3 readings").arg(QString::fromStdString(device.port()));
     EXPECT_TRUE(spinUntil([&] {
         return action("Stop recording")->text() ==
                QStringLiteral("Stop recording %1: 3 readings").arg(QString::fromStdString(device.port()));
@@ -118,7 +124,8 @@ TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheRea
     clickTab(1);
     auto* chart = child<chart::MeasurementChart>("Chart1");
     const QRect plot = chart->axisRect()->rect();
-    EXPECT_TRUE(chart->readoutText(plot.center()).endsWith(u'\n' + line)) << chart->readoutText(plot.center());
+    EXPECT_TRUE(chart->readoutText(plot.center()).endsWith(u'\n' + line))
+        << chart->readoutText(plot.center()).toStdString();
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(chart->readoutText(plot.center()).contains(QStringLiteral("Recording")));
     EXPECT_EQ(action("Stop recording")->text(), QStringLiteral("Stop recording"));
@@ -173,8 +180,11 @@ TEST_F(WindowRecord, ClosingTheWindowWhileDataFlowsStopsTheRecordingFirst) {
     writer.join();
     // The port is free again and the file whole: every line ended.
     device::Recorder again;
-    again.start({QString::fromStdString(device.port()), 115200, QString::fromStdString(folder.file("again.txt")),
-                 Format::Text, {}});
+    again.start({QString::fromStdString(device.port()),
+                 115200,
+                 QString::fromStdString(folder.file("again.txt")),
+                 Format::Text,
+                 {}});
     const std::string kept = contentOf(file);
     EXPECT_EQ(kept.back(), '\n');
     EXPECT_TRUE(reports.empty());
@@ -211,10 +221,13 @@ TEST_F(WindowRecord, DialogFieldsMakeTheRequestThroughRealEvents) {
             QTest::keyClicks(baud, QString::fromLatin1(test.baud));
         }
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("File")), QStringLiteral("a.txt"));
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("LowestPoint")), QString::fromLatin1(test.lowest));
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Range")), QString::fromLatin1(test.range));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("LowestPoint")),
+                         QString::fromLatin1(test.lowest));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Range")),
+                         QString::fromLatin1(test.range));
         if (test.raw)
-            QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("Raw")), Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("Raw")), Qt::LeftButton, {},
+                              QPoint(4, 4));
         auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         EXPECT_EQ(ok->isEnabled(), test.complete);
         if (!test.complete)
@@ -231,13 +244,15 @@ TEST_F(WindowRecord, DialogFieldsMakeTheRequestThroughRealEvents) {
 }
 
 TEST_F(WindowRecord, ShortcutOpensTheDialogWhichStartsTheRecording) {
-    const auto answered = whenModal<RecordDialog>([this](RecordDialog* dialog) {
+    const auto answered = whenModal<QDialog>([this](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("RecordDialog"));
         QApplication::setActiveWindow(dialog);
         auto* port = dialog->findChild<QComboBox*>(QStringLiteral("Port"));
         port->clearEditText();
         QTest::keyClicks(port, QString::fromStdString(device.port()));
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("File")), QString::fromStdString(file));
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
     });
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(*answered);
