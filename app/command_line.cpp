@@ -33,6 +33,27 @@ struct Options {
         QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV without opening a "
                        "window."),
         QStringLiteral("CSV")};
+    QCommandLineOption serial{QStringLiteral("serial"),
+                              QStringLiteral("Records the device on the serial port PORT (ttyUSB0 or "
+                                             "/dev/ttyUSB0) into --record FILE, following it as it grows."),
+                              QStringLiteral("PORT")};
+    QCommandLineOption baud{QStringLiteral("baud"), QStringLiteral("The port's baud rate (default 115200)."),
+                            QStringLiteral("N")};
+    QCommandLineOption record{
+        QStringLiteral("record"),
+        QStringLiteral("The new sample file the device is recorded into; an existing file is refused."),
+        QStringLiteral("FILE")};
+    QCommandLineOption lowest{QStringLiteral("lowest"),
+                              QStringLiteral("With --range, for a device that sends no header: the lowest "
+                                             "point written as the file's first line."),
+                              QStringLiteral("L")};
+    QCommandLineOption range{QStringLiteral("range"),
+                             QStringLiteral("With --lowest: the range written as the file's second line."),
+                             QStringLiteral("R")};
+    QCommandLineOption raw{
+        QStringLiteral("raw"),
+        QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
+                       "decimal value (needs --lowest and --range).")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
@@ -40,7 +61,8 @@ void describe(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
     parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
-                       options.exportCsv});
+                       options.exportCsv, options.serial, options.baud, options.record, options.lowest,
+                       options.range, options.raw});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
                                                 "simulate\" checked."),
@@ -58,6 +80,43 @@ QSize sizeOf(const QString& text) {
                              .arg(text)
                              .toStdString());
     return size;
+}
+
+// --serial and the options that go with it; nothing when not given.
+std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& parser,
+                                                    const Options& options) {
+    const bool serial = parser.isSet(options.serial);
+    for (const QCommandLineOption* option :
+         {&options.baud, &options.record, &options.lowest, &options.range, &options.raw})
+        if (parser.isSet(*option) && !serial)
+            throw UsageError(
+                QStringLiteral("--%1 goes with --serial.").arg(option->names().constFirst()).toStdString());
+    if (!serial)
+        return std::nullopt;
+    device::RecordingRequest request;
+    request.port = parser.value(options.serial);
+    if (!parser.isSet(options.record))
+        throw UsageError("--serial needs --record FILE.");
+    request.file = parser.value(options.record);
+    if (parser.isSet(options.baud)) {
+        bool number = false;
+        request.baudRate = parser.value(options.baud).toInt(&number);
+        if (!number || request.baudRate < 1)
+            throw UsageError(QStringLiteral("--baud takes a positive rate, not '%1'.")
+                                 .arg(parser.value(options.baud))
+                                 .toStdString());
+    }
+    if (parser.isSet(options.lowest) != parser.isSet(options.range))
+        throw UsageError("--lowest and --range go together.");
+    if (parser.isSet(options.lowest))
+        request.header =
+            device::RecordingRequest::Header{parser.value(options.lowest), parser.value(options.range)};
+    if (parser.isSet(options.raw)) {
+        if (!request.header)
+            throw UsageError("--raw needs --lowest and --range.");
+        request.format = device::RecordingRequest::Format::Raw;
+    }
+    return request;
 }
 
 }  // namespace
@@ -106,6 +165,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     line.follow = parser.isSet(options.follow);
     if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
         throw UsageError("--follow goes with FILE alone, without an export.");
+    line.recording = recordingOf(parser, options);
+    if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
+        throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
     return line;
 }
 
@@ -113,6 +175,7 @@ QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
         "       membaca --follow FILE\n"
+        "       membaca --serial PORT [--baud N] --record FILE [--lowest L --range R [--raw]]\n"
         "       membaca --export IMAGE [--size WxH] FILE\n"
         "       membaca --export-csv CSV FILE\n");
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "device/recording_request.h"
+
 // What membaca was asked to do on its command line.
 struct CommandLine {
     enum class Action {
@@ -23,6 +25,8 @@ struct CommandLine {
     QString output;
     std::optional<QSize> size;  // each chart's size in an exported image, when given
     bool follow = false;        // the window follows `file` once loaded
+    // The window records the device into a new file and follows it.
+    std::optional<device::RecordingRequest> recording;
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -34,7 +38,9 @@ public:
 // `arguments` are those after the program's name. Options are --follow (with
 // the window's FILE only), --export IMAGE,
 // --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
-// -h/--help and -v/--version; single-dash words are read as long options, so
+// -h/--help and -v/--version; --serial PORT with --record FILE (and
+// optionally --baud N, a positive rate; --lowest L with --range R; --raw, which
+// needs them), the window's and without FILE; single-dash words are read as long options, so
 // Qt's own (-style, -reverse...) are unknown. The exports take exactly one
 // FILE, the window at most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or
 // .svg. Throws UsageError otherwise.

@@ -63,5 +63,8 @@ int main(int argc, char** argv) {
     if (!line.file.isEmpty())
         QMetaObject::invokeMethod(
             &form, [&form, &line] { form.openOnStart(line.file, line.follow); }, Qt::QueuedConnection);
+    if (line.recording)
+        QMetaObject::invokeMethod(
+            &form, [&form, &line] { form.recordOnStart(*line.recording); }, Qt::QueuedConnection);
     return application.exec();
 }

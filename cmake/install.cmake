@@ -44,7 +44,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the readings of a measuring de
 set(CPACK_PACKAGE_DESCRIPTION [[membaca loads a sample file recorded from a measuring device (the
 device's lowest point and range in volts, then one raw 8-bit reading per
 line), converts every reading to a voltage and to degrees, and plots both
-on two charts, all at once or replayed one reading per millisecond.
+on two charts, all at once or replayed one reading per millisecond. It can
+record a device on a serial port into a new sample file while the charts
+show it.
 
 It can also follow a file while the device appends to it, and export both
 charts as an image, or the plotted points as CSV, without a window.]])

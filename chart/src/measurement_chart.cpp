@@ -338,6 +338,8 @@ void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
     readout_->refresh();
 }
 
+void MeasurementChart::setReadoutNote(std::function<QString()> note) { readout_->setNote(std::move(note)); }
+
 QString MeasurementChart::readoutText(QPoint position) const { return readout_->textAt(position); }
 
 void MeasurementChart::restoreScales() {

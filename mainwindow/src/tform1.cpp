@@ -29,6 +29,7 @@
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "chart_menu.h"
+#include "device_recording.h"
 #include "error_report.h"
 #include "file_follower.h"
 #include "load_progress.h"
@@ -168,9 +169,33 @@ void TForm1::addCommands() {
     addAction(FollowFile_);
     addAction(Reload_);
     auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
-    chartMenu->addWindowCommands({FollowFile_, Reload_});
     follower_ = new FileFollower(this);
+    addRecording();
+    chartMenu->addWindowCommands(
+        {FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction()});
 }
+
+// The recording's file is followed as "Follow file" follows; once the
+// recording ends, only if it is still the file open.
+void TForm1::addRecording() {
+    const auto isOpen = [this](const QString& file) {
+        return state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString();
+    };
+    recording_ = new DeviceRecording(this, *reports_, separators_,
+                                     {[this](const QString& file) { openOnStart(file, true); },
+                                      [this](const QString&) {
+                                          if (!loadProgress_)
+                                              run(measurement::FollowedFileChanged, Report::afterTick);
+                                      },
+                                      [this, isOpen](const QString& file) {
+                                          if (isOpen(file))
+                                              run(measurement::FollowedFileEnded);
+                                      }});
+    for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
+        chart->setReadoutNote([this] { return recording_->statusLine(); });
+}
+
+void TForm1::recordOnStart(const device::RecordingRequest& request) { recording_->start(request); }
 
 void TForm1::bindEvents() {
     using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
@@ -280,6 +305,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    recording_->stop();
     run(measurement::FormClose);
     // The program ends with this window: no tick or change may read the file
     // just closed.

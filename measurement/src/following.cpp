@@ -65,4 +65,22 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
         std::rethrow_exception(firstFailure);
 }
 
+void FollowedFileEnded(MeasurementState& state, MainView& view) {
+    if (!state.FileOpen || !view.isFollowChecked() || !view.isChecked())
+        return;
+    std::exception_ptr firstFailure;
+    while (!state.DataFile.atCtrlZ() && !state.DataFile.atEnd()) {
+        state.DataFile.readLine(state.LineText);
+        try {
+            plotLine(state, view);
+        } catch (const Failure&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    view.uncheckFollow();
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
 }  // namespace measurement

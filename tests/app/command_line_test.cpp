@@ -20,6 +20,7 @@
 
 #include "measurement/conversions.h"
 
+#include "pseudo_terminal.h"
 #include "temp_folder.h"
 
 namespace {
@@ -153,6 +154,24 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
          2,
          "membaca: --follow goes with FILE alone, without an export.",
          {}},
+        {{"--serial", "ttyS0"}, 2, "membaca: --serial needs --record FILE.", {}},
+        {{"--record", "new.txt"}, 2, "membaca: --record goes with --serial.", {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--raw"},
+         2,
+         "membaca: --raw needs --lowest and --range.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--lowest", "0"},
+         2,
+         "membaca: --lowest and --range go together.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--baud", "0"},
+         2,
+         "membaca: --baud takes a positive rate, not '0'.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "good.txt"},
+         2,
+         "membaca: --serial records into --record FILE alone, without FILE, --follow or an export.",
+         {}},
         {{"--help"}, 0, "", {}},
         {{"-h", "--export", "out.png"}, 0, "", {}},
         {{"--version"}, 0, "", {}},
@@ -183,6 +202,7 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
 TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
     const TempFolder folder;
     folder.write("good.txt", "0\n5\n128\n");
+    const PseudoTerminal device;
     const QMap<QString, QString> watched{{"QT_QPA_PLATFORM", "offscreen"},
                                          {"QT_PLUGIN_PATH", PROGRAM_DRIVER_PLUGINS},
                                          {"QT_QPA_GENERIC_PLUGINS", "membacawatcher"}};
@@ -194,6 +214,12 @@ TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
         {{"good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=0\n"},
         {{"missing.txt"}, "Report=File not found. CheckBox1=1 Edit1= Edit2= TabSheet2=0 Follow=0\n"},
         {{"--follow", "good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=1\n"},
+        {{"--serial", "/dev/membaca-no-such-port", "--record", "new.txt"},
+         "Report=The port '/dev/membaca-no-such-port' does not exist. CheckBox1=0 Edit1= Edit2= TabSheet2=0 "
+         "Follow=0\n"},
+        {{"--serial", QString::fromStdString(device.port()), "--record", "new.txt", "--lowest", "0",
+          "--range", "5"},
+         "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -201,6 +227,10 @@ TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.output, c.shown);
     }
+    // The recording started with its header, and ended with the window.
+    QFile recorded(QString::fromStdString(folder.file("new.txt")));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll(), "0\n5\n");
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {

@@ -127,7 +127,9 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Statistics\u2026",
                                "",  // the window's own commands after a separator
                                "Follow file",
-                               "Reload"};
+                               "Reload",
+                               "Record from device\u2026",
+                               "Stop recording"};  // shown instead while recording
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());

@@ -123,6 +123,30 @@ TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
     EXPECT_TRUE(state.FileOpen);
 }
 
+TEST_F(Following, EndedFilePlotsEveryLineLeftTheLastUnterminatedOneTooAsALoadWould) {
+    load(true);
+    append("1\n2\n12");
+    EXPECT_EQ(failureMessage([&] { FollowedFileEnded(state, view); }), std::nullopt);
+    EXPECT_FALSE(view.followChecked);
+    EXPECT_TRUE(state.FileOpen);
+    MeasurementState loaded;
+    RecordingView viewOfLoad;
+    FormCreate(loaded, viewOfLoad);
+    viewOfLoad.checked = true;
+    viewOfLoad.dialogAnswer = path;
+    Button1Click(loaded, viewOfLoad);
+    EXPECT_EQ(view.voltages(), viewOfLoad.voltages());
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(12)}));
+
+    // A bad line does not stop the lines after it, as in following.
+    path = folder.write("bad.txt", "0\n5\n");
+    view.followChecked = true;
+    load(true);
+    folder.append("bad.txt", "1x\n3");
+    EXPECT_EQ(failureMessage([&] { FollowedFileEnded(state, view); }), "'1x' is not a valid integer value");
+    EXPECT_EQ(plottedVolts().back(), volts(3));
+}
+
 TEST_F(Following, NothingIsFollowedUnlessBothCommandsAreChecked) {
     load(false);
     append("1\n");

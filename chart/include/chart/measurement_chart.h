@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     // The readout shown while the mouse hovers over the plot area, with its
     // lines in this order; none until set.
     void setReadout(std::vector<ReadoutLine> lines);
+    // A line the readout's tooltip ends with, asked for whenever the tooltip
+    // is made; an empty text adds none. None until set.
+    void setReadoutNote(std::function<QString()> note);
     // The readout's tooltip for the mouse at `position` (in the chart's
     // pixels); empty where it shows nothing.
     QString readoutText(QPoint position) const;

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "chart/number_format.h"
+#include "device/recording_request.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 
@@ -18,6 +19,7 @@ namespace chart {
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
+class DeviceRecording;
 class ErrorReports;
 class FileFollower;
 class LoadProgress;
@@ -46,6 +48,8 @@ public:
     // operator's does), then "Follow file" when `follow`, and then chose
     // `file` in "Load".
     void openOnStart(const QString& file, bool follow = false);
+    // As "Record from device…" with `request` asked for in its dialog.
+    void recordOnStart(const device::RecordingRequest& request);
 
     using QWidget::setEnabled;
 
@@ -85,6 +89,7 @@ protected:
 private:
     void buildDesign();
     void addCommands();
+    void addRecording();
     void bindEvents();
     void readNumberSeparators();
     // Runs `operation`; its failure, if any, goes to `report`.
@@ -111,6 +116,7 @@ private:
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
     std::optional<QString> givenFile_;      // what the next chooseFile() returns
     FileFollower* follower_;
+    DeviceRecording* recording_;
     QAction* FollowFile_;
     QAction* Reload_;
 

@@ -27,4 +27,11 @@ bool readPlayedLine(MeasurementState& state, MainView& view);
 // it; the first failure is thrown once they are plotted. Does nothing otherwise.
 void FollowedFileChanged(MeasurementState& state, MainView& view);
 
+// The followed file's writer has closed it for good: with a file open and
+// both "Follow file" and "don't simulate" checked, plots every line left, the
+// last one without its terminator too (as a Load of the file would), each as
+// FollowedFileChanged plots it, and ends following as a Ctrl-Z does. Does
+// nothing otherwise.
+void FollowedFileEnded(MeasurementState& state, MainView& view);
+
 }  // namespace measurement
