@@ -69,7 +69,7 @@ void FollowedFileEnded(MeasurementState& state, MainView& view) {
     if (!state.FileOpen || !view.isFollowChecked() || !view.isChecked())
         return;
     std::exception_ptr firstFailure;
-    while (!state.DataFile.atCtrlZ() && !state.DataFile.atEnd()) {
+    while (!state.DataFile.atEnd()) {
         state.DataFile.readLine(state.LineText);
         try {
             plotLine(state, view);

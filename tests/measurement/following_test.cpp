@@ -112,6 +112,30 @@ TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItA
     EXPECT_TRUE(view.followChecked);
 }
 
+TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {
+    // A device that wrote far more than the reader's buffer between two
+    // looks, in pieces that end inside lines, some just before their LF.
+    load(true);
+    std::string backlog;
+    for (int i = 0; i < 400'000; ++i)
+        backlog += std::to_string(i % 256) + (i % 7 == 0 ? "\r\n" : "\n");
+    std::size_t at = 0;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{300'000}, std::size_t{700'001}, std::size_t{2}}) {
+        append(backlog.substr(at, piece));
+        at += piece;
+        ASSERT_EQ(changed(), std::nullopt);
+    }
+    append(backlog.substr(at));
+    ASSERT_EQ(changed(), std::nullopt);
+
+    std::vector<double> loaded;
+    for (int i = 0; i < 400'000; ++i)
+        loaded.push_back(volts(i % 256));
+    EXPECT_EQ(plottedVolts(), loaded);
+    ASSERT_FALSE(view.voltages().empty());
+    EXPECT_EQ(view.voltages().back().first, 399'999);
+}
+
 TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
     load(true);
     append(
