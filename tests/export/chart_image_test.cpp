@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
@@ -49,6 +50,47 @@ TEST(ChartImage, NeverShownChartIsDrawnAsShownAtThatSize) {
             for (int x = 0; x < size.width(); ++x)
                 differ += std::abs(qGray(image.pixel(x, y)) - qGray(expected.pixel(x, y))) > 160;
         EXPECT_LT(differ, 60);
+    }
+}
+
+// The columns of `image` between rows `top` and `bottom` that are black in
+// most of them: the plot area's frame, left and right (the legend's box and
+// the labels are far shorter, the grid dotted grey).
+std::vector<int> frameColumns(const QImage& image, int top, int bottom) {
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        int black = 0;
+        for (int y = top; y < bottom; ++y)
+            black += image.pixelColor(x, y) == QColor(Qt::black);
+        if (black > (bottom - top) / 2)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+// Two charts in one picture: one sample lies at the same x in both, whatever
+// their widths and their value labels' widths.
+TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
+    for (const QSize size : {QSize(), QSize(600, 300)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        QWidget form;
+        form.setFont(designFont());
+        const DesignedChart voltage = createChart1(&form);
+        const DesignedChart degrees = createChart2(&form);
+        plot(voltage);
+        for (int i = 0; i < 3000; ++i)
+            degrees.chart->appendPoint(degrees.series, i, 20 + 30 * std::sin(i / 300.0));
+        // Twice the window's sizes, as --export draws them unless told.
+        const std::array pictures{
+            ChartPicture{voltage.chart, size.isValid() ? size : voltage.chart->size() * 2},
+            ChartPicture{degrees.chart, size.isValid() ? size : degrees.chart->size() * 2},
+        };
+        const QImage image = chartImage(pictures);
+        const int split = pictures[0].size.height();
+        const std::vector<int> above = frameColumns(image, 0, split);
+        const std::vector<int> below = frameColumns(image, split, image.height());
+        ASSERT_EQ(above.size(), 2u);
+        EXPECT_EQ(above, below);
     }
 }
 
