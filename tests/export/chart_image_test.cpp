@@ -2,6 +2,10 @@
 
 #include "export/chart_image.h"
 
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -92,6 +97,30 @@ TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
         ASSERT_EQ(above.size(), 2u);
         EXPECT_EQ(above, below);
     }
+}
+
+// An SVG names fonts by family: the families drawn with, not those of the
+// design that were substituted, so another viewer draws what was drawn.
+TEST(ChartImage, SvgNamesTheFontsTheTextWasDrawnWith) {
+    QWidget form;
+    form.setFont(designFont());
+    const DesignedChart drawn = createChart1(&form);
+    plot(drawn);
+    const TempFolder folder;
+    const QString path = QString::fromStdString(folder.file("chart.svg"));
+    writeChartImage(path, std::array{ChartPicture{drawn.chart, QSize(521, 250)}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QStringList named;
+    for (const QRegularExpressionMatch& match : family.globalMatch(svg))
+        if (!named.contains(match.captured(1)))
+            named << match.captured(1);
+    const QString title = QFontInfo(QFont(QStringLiteral("Comic Sans MS"))).family();
+    EXPECT_TRUE(named.contains(title)) << named.join(", ").toStdString();
+    for (const QString& name : named)
+        EXPECT_EQ(QFontInfo(QFont(name)).family(), name) << "a family drawn with another";
 }
 
 }  // namespace
