@@ -30,8 +30,8 @@ struct Options {
                             QStringLiteral("WxH")};
     QCommandLineOption exportCsv{
         QStringLiteral("export-csv"),
-        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV without opening a "
-                       "window."),
+        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV (- for standard "
+                       "output) without opening a window."),
         QStringLiteral("CSV")};
     QCommandLineOption serial{QStringLiteral("serial"),
                               QStringLiteral("Records the device on the serial port PORT (ttyUSB0 or "
@@ -119,6 +119,25 @@ std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& pa
     return request;
 }
 
+// Qt names an unknown option without its dashes; the user reads it as typed
+// (up to an "=" and its value).
+QString errorAsTyped(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        QString name = typed;
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        if (typed.startsWith(QLatin1Char('-')) && name == unknown.first())
+            return QStringLiteral("Unknown option '%1'.").arg(typed);
+    }
+    return parser.errorText();
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -127,7 +146,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     describe(parser, options);
     // parse() skips the program's name.
     if (!parser.parse(QStringList{QStringLiteral("membaca")} + arguments))
-        throw UsageError(parser.errorText().toStdString());
+        throw UsageError(errorAsTyped(parser, arguments).toStdString());
 
     CommandLine line;
     if (parser.isSet(options.help)) {

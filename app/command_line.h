@@ -43,7 +43,8 @@ public:
 // needs them), the window's and without FILE; single-dash words are read as long options, so
 // Qt's own (-style, -reverse...) are unknown. The exports take exactly one
 // FILE, the window at most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or
-// .svg. Throws UsageError otherwise.
+// .svg. Throws UsageError otherwise; an unknown option is quoted as typed
+// ("Unknown option '--frobnicate'.").
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // The lines of usage, what --help starts with; the text of --help (the usage,

@@ -3,6 +3,7 @@
 #include "headless_export.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -97,6 +98,9 @@ void write(const CommandLine& line, const HeadlessView& view) {
 }  // namespace
 
 int runHeadlessExport(const CommandLine& line) {
+    // A reader that goes away part-way (a pipe closed early) is a failure to
+    // report with its reason, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         HeadlessView view(QFile::encodeName(line.file).toStdString());
         measurement::MeasurementState state;

@@ -317,7 +317,7 @@ void MeasurementChart::redrawNow() {
         redrawPending_ = true;
 }
 
-void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
+void MeasurementChart::layOutFor(QSize size) {
     const QRect shown = viewport();
     setViewport(QRect(QPoint(), size));
     // The passes of redrawNow(), laid out without drawing.
@@ -327,10 +327,33 @@ void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
             break;
     }
     setViewport(shown);
-    toPainter(&painter, size.width(), size.height());
     // Back to the labels for the screen's size, drawn at the next redraw.
     if (size != shown.size())
         scheduleRedraw();
+}
+
+PlotEdges MeasurementChart::plotEdgesAt(QSize size) {
+    layOutFor(size);
+    const QRect area = axisRect()->rect();
+    return {area.left(), area.right()};
+}
+
+void MeasurementChart::drawInto(QCPPainter& painter, QSize size, std::optional<PlotEdges> edges) {
+    QCPAxisRect* area = axisRect();
+    if (edges) {
+        // Margins around the plot area within its cell of the layout: the
+        // cell's edges do not move with them.
+        layOutFor(size);
+        const QRect cell = area->outerRect();
+        area->setAutoMargins(QCP::msTop | QCP::msBottom);
+        area->setMargins(QMargins(edges->left - cell.left(), 0, cell.right() - edges->right, 0));
+    }
+    layOutFor(size);
+    toPainter(&painter, size.width(), size.height());
+    if (edges) {
+        area->setAutoMargins(QCP::msAll);
+        scheduleRedraw();
+    }
 }
 
 void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
@@ -372,7 +395,22 @@ void MeasurementChart::paintEvent(QPaintEvent* event) {
         // Over the drawn chart, so that following the mouse redraws nothing.
         QPainter painter(this);
         readout_->paint(painter);
+        // Its keys act only while it has the focus, so it shows when it has.
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        }
     });
+}
+
+void MeasurementChart::focusInEvent(QFocusEvent* event) {
+    QCustomPlot::focusInEvent(event);
+    update();
+}
+
+void MeasurementChart::focusOutEvent(QFocusEvent* event) {
+    QCustomPlot::focusOutEvent(event);
+    update();
 }
 
 void MeasurementChart::mousePressEvent(QMouseEvent* event) {

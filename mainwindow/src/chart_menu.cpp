@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -38,13 +39,14 @@ public:
 }  // namespace
 
 ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-                     const chart::NumberSeparators& separators)
+                     const chart::NumberSeparators& separators, std::function<QString()> sampleName)
     : QObject(window),
       window_(window),
       reports_(reports),
       voltage_(voltage),
       degrees_(degrees),
       separators_(separators),
+      sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("ChartMenu"));
     addCommand(QStringLiteral("Restore scales"),
@@ -88,6 +90,12 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* chart = qobject_cast<chart::MeasurementChart*>(watched);
     if (!chart)
         return false;
+    // A chart on a page that takes no input answers nothing. Filters see a
+    // disabled widget's events before it drops them.
+    if (!chart->isEnabled()) {
+        rightPressedOn_ = nullptr;
+        return event->type() == QEvent::ContextMenu;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
@@ -129,7 +137,8 @@ void ChartMenu::saveImage(chart::MeasurementChart& chart) {
     const std::optional<QString> path =
         chooseFileToSave(window_, QStringLiteral("Save image"),
                          {QStringLiteral("PNG image (*.png)"), QStringLiteral("JPEG image (*.jpg *.jpeg)"),
-                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")});
+                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")},
+                         sampleName_());
     if (!path)
         return;
     const BusyCursor busy;
@@ -137,8 +146,8 @@ void ChartMenu::saveImage(chart::MeasurementChart& chart) {
 }
 
 void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
-    const std::optional<QString> path =
-        chooseFileToSave(window_, QStringLiteral("Export data"), {QStringLiteral("CSV file (*.csv)")});
+    const std::optional<QString> path = chooseFileToSave(window_, QStringLiteral("Export data"),
+                                                         {QStringLiteral("CSV file (*.csv)")}, sampleName_());
     if (!path)
         return;
     ExportProgress progress(window_);
@@ -147,9 +156,10 @@ void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
-    const chart::Limits samples = chart.visibleXRange();
-    StatisticsDialog dialog(window_, samples,
-                            voltage_.chart->points(voltage_.series).yStatisticsWithin(samples),
-                            degrees_.chart->points(degrees_.series).yStatisticsWithin(samples), separators_);
+    const chart::Limits shown = chart.visibleXRange();
+    const chart::PointStore& volts = voltage_.chart->points(voltage_.series);
+    const chart::PointStore& degrees = degrees_.chart->points(degrees_.series);
+    StatisticsDialog dialog(window_, samplesCounted(volts, degrees, shown), volts.yStatisticsWithin(shown),
+                            degrees.yStatisticsWithin(shown), separators_);
     dialog.exec();
 }

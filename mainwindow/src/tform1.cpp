@@ -15,11 +15,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -118,7 +120,7 @@ void TForm1::buildDesign() {
     Series2_ = chart2.series;
     // Either chart's readout gives a sample's voltage and its degrees.
     const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
-                                                  {Chart2_, Series2_, QStringLiteral("°")}};
+                                                  {Chart2_, Series2_, QStringLiteral(" °C")}};
     Chart1_->setReadout(readout);
     Chart2_->setReadout(readout);
 
@@ -168,7 +170,13 @@ void TForm1::addCommands() {
     // Added to the window, so that their shortcuts work on every page.
     addAction(FollowFile_);
     addAction(Reload_);
-    auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
+    // Keys of the window's own buttons and close box, on every page.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+            &TForm1::load);
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
+    auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_,
+                                    [this] { return sampleName_; });
     follower_ = new FileFollower(this);
     addRecording();
     chartMenu->addWindowCommands(
@@ -242,6 +250,10 @@ void TForm1::openOnStart(const QString& file, bool follow) {
     CheckBox1_->setChecked(true);
     FollowFile_->setChecked(follow);
     loadGiven(file);
+    // A file that could not be loaded is not followed: checked, the command
+    // would promise what nothing does.
+    if (!state_.FileOpen)
+        FollowFile_->setChecked(false);
 }
 
 template <class Operation>
@@ -254,6 +266,10 @@ void TForm1::run(const Operation& operation, Report report) {
         else
             reports_->showAfterTick(std::current_exception());
     }
+    // Remembered past the file's closing, when playback ends or "Reset" runs.
+    if (state_.FileOpen)
+        sampleName_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())))
+                          .completeBaseName();
     followOpenFile();
 }
 

@@ -126,6 +126,9 @@ void ReloadClick(MeasurementState& state, MainView& view) {
         if (view.isTimerRunning())
             Button3Click(state, view);
         Button4Click(state, view);
+        // Numbered as a fresh start numbers it, so a reloaded file exports as
+        // the same file loaded at start; "Reset" alone keeps its own numbering.
+        state.SampleX = -1.0;
         loadOpened(state, view, std::move(again));
     } catch (const std::bad_alloc&) {
         throw outOfMemory;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRubberBand>
 #include <QTest>
 
 #include <algorithm>
@@ -68,6 +69,33 @@ TEST(ChartMouse, DragsZoomRestoreAndPan) {
                        shown.at(drag.to.x(), drag.to.y()));
         shown.expectScales(c.bottom, c.value, c.name);
     }
+}
+
+TEST(ChartMouse, ZoomRectangleShowsOnlyWhereReleasingWouldZoom) {
+    ShownChart shown;
+    const QPoint start = shown.at(0.2, 0.2);
+    struct Case {
+        const char* name;
+        QPoint offset;  // from the press, in pixels
+        bool shows;
+    };
+    const Case cases[] = {
+        {"wide and flat", {200, 10}, false},       {"tall and narrow", {10, 100}, false},
+        {"16 pixels both ways", {16, 16}, false},  {"down and to the right", {40, 30}, true},
+        {"up and to the left", {-40, -30}, false}, {"down and to the right again", {17, 17}, true},
+    };
+    QTest::mousePress(&shown.chart, Qt::LeftButton, Qt::NoModifier, start);
+    for (const Case& c : cases) {
+        QTest::mouseMove(&shown.chart, start + c.offset);
+        const auto* band = shown.chart.findChild<QRubberBand*>();
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->isVisible(), c.shows) << c.name;
+        if (c.shows) {
+            EXPECT_EQ(band->geometry(), QRect(start, start + c.offset)) << c.name;
+        }
+    }
+    QTest::mouseRelease(&shown.chart, Qt::LeftButton, Qt::NoModifier, start + cases[5].offset);
+    EXPECT_FALSE(shown.chart.findChild<QRubberBand*>()->isVisible());
 }
 
 TEST(ChartMouse, ZoomedAxesShowTwoLabelsAtLeastAndRestoredOnesTheirOwnSteps) {

@@ -179,7 +179,7 @@ TEST_F(WindowFollow, PlaybackWaitsAtTheEndAndPlaysTheNextLineWritten) {
     EXPECT_FALSE(form->isTimerRunning());
 }
 
-TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadWithTheNumberingRestarted) {
+TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadNumberedFromZero) {
     press(Qt::Key_F5);  // no file loaded: nothing happens
     EXPECT_FALSE(child("TabSheet2")->isEnabled());
 
@@ -192,7 +192,7 @@ TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadWithTheNumberingRestart
     Points voltages;
     Points degrees;
     for (int reading : {1, 2, 3, 250}) {
-        const double x = static_cast<double>(voltages.size() + 1);
+        const double x = static_cast<double>(voltages.size());
         voltages.emplace_back(x, measurement::voltage(reading, 5.0, 0.0));
         degrees.emplace_back(x, measurement::degrees(voltages.back().second));
     }

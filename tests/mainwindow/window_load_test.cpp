@@ -126,7 +126,7 @@ TEST_F(WindowLoad, EitherChartsReadoutGivesBothValuesOfTheSampleUnderTheMouse) {
     ASSERT_TRUE(reports.empty());
     ASSERT_EQ(pointCount("Chart1"), 2);
     const double lastX = points("Chart1").x(1);
-    const QString expected = QStringLiteral("sample %1\n5 V (5)\n227\u00b0 (227)").arg(lastX);
+    const QString expected = QStringLiteral("sample %1\n5 V (5)\n227 \u00b0C (227)").arg(lastX);
     for (const auto& [page, name] : {std::pair{1, "Chart1"}, std::pair{2, "Chart2"}}) {
         clickTab(page);
         auto* chart = child<chart::MeasurementChart>(name);

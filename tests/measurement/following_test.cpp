@@ -249,15 +249,15 @@ TEST_F(Following, WaitingPlaybackStopsFollowingWhenTheFileIsTruncated) {
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
 }
 
-TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
+TEST_F(Following, ReloadGivesTheSamePointsAsAFreshStartAndLoad) {
     view.followChecked = false;
     append("1\n2\n");
     load(true);
     append("3\n");
-    RecordingView fresh = view;
+    RecordingView fresh;
+    fresh.checked = true;
     MeasurementState freshState;
     FormCreate(freshState, fresh);
-    Button4Click(freshState, fresh);
     fresh.dialogAnswer = path;
     Button1Click(freshState, fresh);
 
@@ -265,7 +265,7 @@ TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
     ReloadClick(state, view);
     EXPECT_EQ(view.voltages(), fresh.voltages());
     EXPECT_EQ(view.degrees(), fresh.degrees());
-    EXPECT_EQ(view.voltages().front().first, 1.0);
+    EXPECT_EQ(view.voltages().front().first, 0.0);
     EXPECT_EQ(view.log,
               (std::vector<std::string>{"edit 0", "edit 5", "axis maximum 5.000000", "axis minimum 0.000000",
                                         "enable TabSheet2", "enable TabSheet3"}));
@@ -284,7 +284,7 @@ TEST_F(Following, ReloadStopsPlaybackFirstAndDoesNothingWithoutAFile) {
     EXPECT_FALSE(view.timerRunning);
     EXPECT_TRUE(view.voltages().empty());
     EXPECT_TRUE(state.FileOpen);
-    EXPECT_EQ(state.SampleX, 0.0);
+    EXPECT_EQ(state.SampleX, -1.0);
 }
 
 }  // namespace

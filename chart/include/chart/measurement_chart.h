@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,9 +38,16 @@ class LineSeries;
 // shown since they were set, so that the plot area stays put while the
 // values change. The mouse zooms, restores and pans (see ChartMouse), and so
 // do the keys once a click has focused the chart (see ChartKeys); the chart
-// takes no focus from the Tab key. Hovering shows a readout of the points
+// takes no focus from the Tab key, and shows a dotted frame just inside its
+// edge while it has the focus. Hovering shows a readout of the points
 // (see ChartReadout). Changes only mark the chart for redrawing; it redraws
 // at most every 16 ms, and only while visible.
+// A plot area's left and right edges, in pixels.
+struct PlotEdges {
+    int left;
+    int right;
+};
+
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -91,10 +99,15 @@ public:
     // change, and emits outOfMemory() unless the redraw before failed too;
     // nothing is thrown, since Qt's event loop starts most redraws.
     void redrawNow();
+    // The left and right edges of the plot area, in pixels, when the chart
+    // is laid out for `size` pixels; the chart on the screen is left as it is.
+    PlotEdges plotEdgesAt(QSize size);
     // Draws the chart into `painter`, from its origin, laid out for `size`
-    // pixels with the labels a redraw at that size would choose; the chart on
-    // the screen is left as it is.
-    void drawInto(QCPPainter& painter, QSize size);
+    // pixels with the labels a redraw at that size would choose; with
+    // `edges`, its plot area spans them (edges no wider than plotEdgesAt()
+    // gives leave room for the labels and the legend). The chart on the
+    // screen is left as it is.
+    void drawInto(QCPPainter& painter, QSize size, std::optional<PlotEdges> edges = std::nullopt);
 
     // The readout shown while the mouse hovers over the plot area, with its
     // lines in this order; none until set.
@@ -128,9 +141,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void layOut(const QString& title);
+    // Lays the chart out for `size` pixels, as a redraw at that size would;
+    // the screen's size comes back at the next redraw.
+    void layOutFor(QSize size);
     void styleAxes();
     Limits pointsExtent() const;
     // The legend's room: widened to the series' last value when that is

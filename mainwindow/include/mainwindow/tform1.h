@@ -37,7 +37,9 @@ class QTabWidget;
 // in the error report; ticks go on behind it, and those that fail while a report
 // is up are not reported.
 // Owns the program's one MeasurementState. "Follow file" (Ctrl+F, checkable)
-// and "Reload" (F5) are commands of the whole window.
+// and "Reload" (F5) are commands of the whole window; on every page Ctrl+O
+// does what "Load" does, and Ctrl+Q and Ctrl+W close the window as its close
+// box does.
 class TForm1 : public QWidget, public measurement::MainView {
     Q_OBJECT
 public:
@@ -46,7 +48,8 @@ public:
 
     // As if the operator checked "don't simulate" (its toggle runs as the
     // operator's does), then "Follow file" when `follow`, and then chose
-    // `file` in "Load".
+    // `file` in "Load". "Follow file" ends unchecked when the Load leaves no
+    // file open (the file not found, its header refused).
     void openOnStart(const QString& file, bool follow = false);
     // As "Record from device…" with `request` asked for in its dialog.
     void recordOnStart(const device::RecordingRequest& request);
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<ErrorReports> reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
     std::optional<QString> givenFile_;      // what the next chooseFile() returns
+    QString sampleName_;                    // the last file held open, without folder and extension
     FileFollower* follower_;
     DeviceRecording* recording_;
     QAction* FollowFile_;
