@@ -20,7 +20,9 @@ public:
         : file_(file), decimalSeparator_(decimalSeparator), plot_(plot) {}
 
     const std::string& editText(EditBox box) const override { return edits_[static_cast<int>(box)]; }
-    void setEditText(EditBox box, std::string text) override { edits_[static_cast<int>(box)] = std::move(text); }
+    void setEditText(EditBox box, std::string text) override {
+        edits_[static_cast<int>(box)] = std::move(text);
+    }
     bool isChecked() const override { return true; }
     void setEnabled(Control, bool) override {}
     void setTimerRunning(bool) override {}
