@@ -41,8 +41,8 @@ public:
     std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(lineCount);
     int count = 0;
 
-    void appendPoint(Series series, double x, double y) override {
-        AnsweredForm::appendPoint(series, x, y);
+    void append(Series series, double x, double y) override {
+        AnsweredForm::append(series, x, y);
         if (series == Series::Series1 && x >= 0 && x < lineCount) {
             arrived[static_cast<std::size_t>(x)] = Clock::now();
             ++count;

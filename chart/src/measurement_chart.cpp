@@ -164,26 +164,26 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     return static_cast<int>(series_.size()) - 1;
 }
 
-void MeasurementChart::appendPoint(int series, double x, double y) {
-    series_.at(series)->appendPoint(x, y);
+void MeasurementChart::append(int series, double x, double y) {
+    series_.at(series)->append(x, y);
     widenLegendFor(series);
     applyScales();
 }
 
-void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
-                                             LowByteRun lowBytes) {
-    series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
+void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
+                                          LowByteRun lowBytes) {
+    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     widenLegendFor(series);
     applyScales();
 }
 
-void MeasurementChart::clearPoints(int series) {
-    series_.at(series)->clearPoints();
+void MeasurementChart::clear(int series) {
+    series_.at(series)->clear();
     applyScales();
 }
 
-void MeasurementChart::clearPointsFrom(int series, double x) {
-    series_.at(series)->clearPointsFrom(x);
+void MeasurementChart::clearFrom(int series, double x) {
+    series_.at(series)->clearFrom(x);
     applyScales();
 }
 

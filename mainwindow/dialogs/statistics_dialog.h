@@ -9,6 +9,7 @@
 
 #include "chart/limits.h"
 #include "chart/number_format.h"
+#include "chart/point_store.h"
 #include "chart/y_statistics.h"
 
 // The X of the first and of the last point of `volts` or `degrees` whose X

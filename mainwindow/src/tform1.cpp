@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -34,6 +33,7 @@
 #include "device_recording.h"
 #include "error_report.h"
 #include "file_follower.h"
+#include "form_view.h"
 #include "load_progress.h"
 #include "measurement/failure.h"
 #include "measurement/following.h"
@@ -79,6 +79,7 @@ TForm1::TForm1(QWidget* parent)
     addCommands();
     bindEvents();
     readNumberSeparators();
+    ownView_ = std::make_unique<FormView>(*this);
     run(measurement::FormCreate);
 }
 
@@ -259,7 +260,7 @@ void TForm1::openOnStart(const QString& file, bool follow) {
 template <class Operation>
 void TForm1::run(const Operation& operation, Report report) {
     try {
-        operation(state_, *this);
+        operation(state_, view());
     } catch (...) {
         if (report == Report::atOnce)
             reports_->show(std::current_exception());
@@ -286,7 +287,7 @@ void TForm1::runWithProgress(const Operation& operation) {
 // Every operation may open, close or end following a file, so the watch is
 // brought up to date after each.
 void TForm1::followOpenFile() {
-    if (FollowFile_->isChecked() && CheckBox1_->isChecked() && state_.FileOpen)
+    if (measurement::followingActs(state_, view()))
         follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
     else
         follower_->stop();
@@ -342,82 +343,8 @@ void TForm1::readNumberSeparators() {
     Chart2_->setNumberSeparators(separators_);
 }
 
-ByteTextEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
-
-const std::string& TForm1::editText(EditBox box) const { return edit(box)->bytes(); }
-
-void TForm1::setEditText(EditBox box, std::string text) { edit(box)->setBytes(std::move(text)); }
-
-bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
-
-void TForm1::setEnabled(Control control, bool enabled) {
-    // A disabled page keeps its tab selectable; only the page's controls are
-    // disabled, through the page.
-    QWidget* const widgets[] = {TabSheet2_, TabSheet3_, Button2_, Button3_, Button4_};
-    widgets[static_cast<int>(control)]->setEnabled(enabled);
+measurement::MainView& TForm1::view() const {
+    return standIn_ ? *standIn_ : static_cast<measurement::MainView&>(*ownView_);
 }
 
-void TForm1::setTimerRunning(bool running) {
-    if (running)
-        Timer1_->start();
-    else
-        Timer1_->stop();
-}
-
-bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
-
-void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
-
-std::optional<std::string> TForm1::chooseFile() {
-    const std::optional<QString> chosen = givenFile_ ? givenFile_ : OpenDialog1_->choose();
-    if (!chosen)
-        return std::nullopt;
-    if (loadProgress_)
-        loadProgress_->start();
-    return QFile::encodeName(*chosen).toStdString();
-}
-
-void TForm1::terminate() {
-    // Queued, so the event being handled completes first.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-}
-
-char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
-
-std::pair<chart::MeasurementChart*, int> TForm1::chartOf(Series series) const {
-    return series == Series::Series1 ? std::pair{Chart1_, Series1_} : std::pair{Chart2_, Series2_};
-}
-
-void TForm1::appendPoint(Series series, double x, double y) {
-    const auto [chart, index] = chartOf(series);
-    chart->appendPoint(index, x, y);
-}
-
-void TForm1::appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                   measurement::LowByteRun lowBytes) {
-    const auto [chart, index] = chartOf(series);
-    chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
-}
-
-bool TForm1::keepPlotting(const PlotProgress& progress) {
-    return !loadProgress_ || loadProgress_->keepGoing(progress);
-}
-
-void TForm1::clearPoints(Series series) {
-    const auto [chart, index] = chartOf(series);
-    chart->clearPoints(index);
-}
-
-void TForm1::clearPointsFrom(Series series, double x) {
-    const auto [chart, index] = chartOf(series);
-    chart->clearPointsFrom(index, x);
-}
-
-bool TForm1::isFollowChecked() const { return FollowFile_->isChecked(); }
-
-void TForm1::uncheckFollow() { FollowFile_->setChecked(false); }
-
-void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
-
-void TForm1::setAxisMinimum(double value) { Chart1_->setValueMinimum(value); }
+void TForm1::actOn(std::unique_ptr<measurement::MainView> standIn) { standIn_ = std::move(standIn); }

@@ -42,8 +42,12 @@ bool readPlayedLine(MeasurementState& state, MainView& view) {
     return true;
 }
 
+bool followingActs(const MeasurementState& state, const MainView& view) {
+    return state.FileOpen && view.isFollowChecked() && view.isChecked();
+}
+
 void FollowedFileChanged(MeasurementState& state, MainView& view) {
-    if (!state.FileOpen || !view.isFollowChecked() || !view.isChecked())
+    if (!followingActs(state, view))
         return;
     // A device goes on writing after a bad line, so the lines after it are
     // plotted too.
@@ -51,7 +55,7 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
     FollowedFile followed(state.DataFile);
     while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
         try {
-            plotLine(state, view);
+            plotLine(state, view.plot());
         } catch (const Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();

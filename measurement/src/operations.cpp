@@ -19,7 +19,7 @@ namespace {
 
 using EditBox = MainView::EditBox;
 using Control = MainView::Control;
-using Series = MainView::Series;
+using Series = PlotView::Series;
 
 const char* const defaultFileName = "datsim.txt";
 
@@ -81,12 +81,12 @@ void loadOpened(MeasurementState& state, MainView& view, SampleFile chosen) {
         const ChunkPlan plan = chunkPlanFor(bytesLeft(state.DataFile));
         // A reading still being written is left to following.
         if (view.isFollowChecked())
-            plotRest(state, view, plan, FollowedFile(state.DataFile).wholeLines());
+            plotRest(state, view.plot(), plan, FollowedFile(state.DataFile).wholeLines());
         else
-            plotRest(state, view, plan);
+            plotRest(state, view.plot(), plan);
     }
-    view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
-    view.setAxisMinimum(state.LowestPoint);
+    view.plot().setAxisMaximum(spanTop(state.LowestPoint, state.Range));
+    view.plot().setAxisMinimum(state.LowestPoint);
     view.setEnabled(Control::TabSheet2, true);
     view.setEnabled(Control::TabSheet3, true);
 }
@@ -154,7 +154,7 @@ void Timer1Timer(MeasurementState& state, MainView& view) {
         state.FileOpen = false;
         state.DataFile.close();
     }
-    plotLine(state, view);
+    plotLine(state, view.plot());
 }
 
 void Button3Click(MeasurementState&, MainView& view) {
@@ -165,8 +165,8 @@ void Button3Click(MeasurementState&, MainView& view) {
 void Button4Click(MeasurementState& state, MainView& view) {
     // Both curves restart together; a degree curve kept across the restarted
     // numbering would run back and forth over its old points.
-    view.clearPoints(Series::Series1);
-    view.clearPoints(Series::Series2);
+    view.plot().clear(Series::Series1);
+    view.plot().clear(Series::Series2);
     state.SampleX = 0.0;
     if (state.FileOpen)
         closeDataFile(state);

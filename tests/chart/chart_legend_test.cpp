@@ -32,7 +32,7 @@ struct ShownChart {
     }
     // Appends the next sample and redraws.
     void show(double y) {
-        chart.appendPoint(series1, x++, y);
+        chart.append(series1, x++, y);
         chart.redrawNow();
     }
     QRect plotArea() const { return chart.axisRect()->rect(); }

@@ -30,7 +30,7 @@ struct VoltageChart {
 
     void append(int series, const Points& points) {
         for (const auto& [x, y] : points)
-            chart.appendPoint(series, x, y);
+            chart.append(series, x, y);
     }
     Points points(int series) {
         Points stored;
@@ -57,7 +57,7 @@ TEST(ChartPoints, BulkAppendPlacesPointsAsOneByOneWould) {
     yOfLowByte[8] = 22;
     yOfLowByte[9] = 23;
     const std::vector<std::uint8_t> lowBytes{7, 8, 9};
-    voltage.chart.appendTabulatedPoints(voltage.series1, 1, yOfLowByte, lowBytes);
+    voltage.chart.appendTabulatedRun(voltage.series1, 1, yOfLowByte, lowBytes);
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{0, 10}, {1, 11}, {1, 21}, {2, 12}, {2, 22}, {3, 23}}));
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "23 ");
@@ -91,7 +91,7 @@ TEST(ChartPoints, ClearEmptiesTheSeriesAndItsRowButKeepsTheValueAxis) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(7);
     voltage.append(voltage.series1, {{1, 3}, {2, 4}});
-    voltage.chart.clearPoints(voltage.series1);
+    voltage.chart.clear(voltage.series1);
     EXPECT_TRUE(voltage.points(voltage.series1).empty());
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "");
     EXPECT_EQ(voltage.chart.valueMinimum(), 0);
@@ -103,7 +103,7 @@ TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
     voltage.append(voltage.series1, {{3, 1}, {10, 1}});
     voltage.append(voltage.series3, {{1, 1}, {5, 1}});
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(1, 10));
-    voltage.chart.clearPoints(voltage.series3);
+    voltage.chart.clear(voltage.series3);
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(3, 10));
 }
 

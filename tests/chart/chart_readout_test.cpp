@@ -38,8 +38,8 @@ struct LinkedCharts {
         degree.setReadout(readout);
         const measurement::ConversionTable header(5.0, 0.0);
         const std::vector<std::uint8_t> readings{0, 128, 100, 150, 130, 120, 110, 140, 160, 170, 255};
-        voltage.appendTabulatedPoints(series1, 0, header.volts(), readings);
-        degree.appendTabulatedPoints(series2, 0, header.degrees(), readings);
+        voltage.appendTabulatedRun(series1, 0, header.volts(), readings);
+        degree.appendTabulatedRun(series2, 0, header.degrees(), readings);
         window.resize(1120, 300);
         voltagePage.setGeometry(0, 0, 560, 300);
         degreePage.setGeometry(560, 0, 560, 300);
@@ -106,7 +106,7 @@ TEST(ChartReadout, WritesWithTheUsersSeparatorsAndLeavesOutASeriesWithoutThePoin
     LinkedCharts charts;
     for (MeasurementChart* chart : {&charts.voltage, &charts.degree})
         chart->setNumberSeparators({u',', u'.'});
-    charts.degree.appendPoint(0, 1500, 20);
+    charts.degree.append(0, 1500, 20);
     charts.degree.redrawNow();
     struct Case {
         MeasurementChart* chart;

@@ -49,9 +49,9 @@ TEST(ChartRender, RedLineRunsThroughItsPointsAndALonePointDrawsNothing) {
         const int red = chart.addSeries("Series1", Qt::red);
         const int blue = chart.addSeries("Series3", Qt::blue);
         chart.resize(521, 250);
-        chart.appendPoint(red, 0, 1);
-        chart.appendPoint(red, 10, 4);
-        chart.appendPoint(blue, 5, 2.5);
+        chart.append(red, 0, 1);
+        chart.append(red, 10, 4);
+        chart.append(blue, 5, 2.5);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -83,9 +83,9 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
         MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
         const int red = chart.addSeries("Series1", Qt::red);
         chart.resize(521, 250);
-        chart.appendPoint(red, 0, c.y0);
-        chart.appendPoint(red, 5, 2.5);
-        chart.appendPoint(red, 10, 1);
+        chart.append(red, 0, c.y0);
+        chart.append(red, 5, 2.5);
+        chart.append(red, 10, 1);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -105,7 +105,7 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     QCoreApplication::processEvents();  // QCustomPlot's own first replot, queued at its start
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
 
-    chart.appendPoint(series, 1, 20);
+    chart.append(series, 1, 20);
     QTest::qWait(50);
     EXPECT_EQ(replots.count(), 0) << "hidden";
     chart.show();
@@ -117,7 +117,7 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (int x = 2; elapsed.elapsed() < 300; ++x) {
-        chart.appendPoint(series, x, x % 100);
+        chart.append(series, x, x % 100);
         QTest::qWait(1);
     }
     EXPECT_GE(replots.count(), 1);
@@ -146,7 +146,7 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
                 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
             readings[i] = std::uint8_t(std::lround(y * 255 / 5));
         }
-        chart.appendTabulatedPoints(red, 0, volts, readings);
+        chart.appendTabulatedRun(red, 0, volts, readings);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();

@@ -93,7 +93,7 @@ TEST(ChartWheelAndKeys, ZoomAndPanFixTheBottomAxisUntilRestored) {
     for (const Case& c : cases) {
         ShownChart shown;
         c.zoomOrPan(shown);
-        shown.chart.appendPoint(shown.series1, 200, 1);
+        shown.chart.append(shown.series1, 200, 1);
         shown.chart.redrawNow();
         shown.expectScales(c.fixed, {0, 5}, c.name);
         c.restore(shown);

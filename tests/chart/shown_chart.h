@@ -24,7 +24,7 @@ struct ShownChart {
         chart.addSeries("Series3", Qt::blue);
         chart.resize(521, 250);
         for (int x = 0; x <= 100; ++x)
-            chart.appendPoint(series1, x, x / 20.0);
+            chart.append(series1, x, x / 20.0);
         chart.show();
         chart.redrawNow();
     }

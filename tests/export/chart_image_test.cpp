@@ -23,7 +23,7 @@ namespace {
 
 void plot(const DesignedChart& designed) {
     for (int i = 0; i < 3000; ++i)
-        designed.chart->appendPoint(designed.series, i, 3 + std::sin(i / 300.0));
+        designed.chart->append(designed.series, i, 3 + std::sin(i / 300.0));
 }
 
 // A chart drawn into an image, never shown or drawn before, at its own size

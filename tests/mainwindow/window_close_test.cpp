@@ -32,14 +32,14 @@ TEST_F(WindowClose, ClosingWhilePlayingClosesTheFileAndTerminates) {
     loadThroughDialog(writeFile("played.txt", "0\n5\n128\n128\n128\n"));
     clickTab(1);
     click("Button2");
-    ASSERT_TRUE(form->isTimerRunning());
+    ASSERT_TRUE(form->view().isTimerRunning());
 
     // Only the termination that FormClose requests can end the loop now.
     QApplication::setQuitOnLastWindowClosed(false);
     const bool ended = closingEndsTheProgram(form.get());
     QApplication::setQuitOnLastWindowClosed(true);
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
     EXPECT_TRUE(reports.empty());
 }
 

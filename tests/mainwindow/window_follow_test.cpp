@@ -167,16 +167,16 @@ TEST_F(WindowFollow, PlaybackWaitsAtTheEndAndPlaysTheNextLineWritten) {
     click("Button2");
     ASSERT_TRUE(plotted(2));
     QTest::qWait(50);  // many ticks at the end of the data
-    EXPECT_TRUE(form->isTimerRunning());
+    EXPECT_TRUE(form->view().isTimerRunning());
     append("3\n");
     ASSERT_TRUE(plotted(3));
-    EXPECT_TRUE(form->isTimerRunning());
+    EXPECT_TRUE(form->view().isTimerRunning());
     EXPECT_EQ(points("Chart1").y(2), volts(3));
 
     followFile()->trigger();  // off: the end of the data ends playback
     ASSERT_TRUE(reported());
     EXPECT_EQ(reports[0].text, "'' is not a valid integer value.");
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
 }
 
 TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadNumberedFromZero) {

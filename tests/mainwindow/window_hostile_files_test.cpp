@@ -84,7 +84,7 @@ protected:
     void play(const std::string& file) {
         load(file);
         click("Button2");
-        ASSERT_TRUE(form->isTimerRunning());
+        ASSERT_TRUE(form->view().isTimerRunning());
     }
 
     // Delivers up to `count` ticks as fast as the window takes them, rather than
@@ -102,7 +102,7 @@ protected:
 
     void playToEnd() {
         tick(10'000'000);
-        EXPECT_FALSE(form->isTimerRunning());
+        EXPECT_FALSE(form->view().isTimerRunning());
     }
 
     // Whether a zero timer fires and the window paints within a second.

@@ -47,8 +47,8 @@ TEST_F(WindowKeyboard, TabKeyVisitsEachPageControlsInDesignedOrder) {
         {2, true, {"qt_tabwidget_tabbar"}},
     };
     for (const Case& c : cases) {
-        form->setEnabled(Control::TabSheet2, c.enabled);
-        form->setEnabled(Control::TabSheet3, c.enabled);
+        form->view().setEnabled(Control::TabSheet2, c.enabled);
+        form->view().setEnabled(Control::TabSheet3, c.enabled);
         pages()->setCurrentIndex(c.page);
         focus(tabs);
         std::vector<QString> visited;
@@ -81,8 +81,8 @@ TEST_F(WindowKeyboard, CtrlTabTurnsThePagesEvenDisabledOnes) {
 }
 
 TEST_F(WindowKeyboard, SpaceAndReturnPressTheFocusedButton) {
-    form->setEnabled(Control::TabSheet2, true);
-    form->setEnabled(Control::Button3, true);
+    form->view().setEnabled(Control::TabSheet2, true);
+    form->view().setEnabled(Control::Button3, true);
     // A check box toggles on Space only, as on the system's own forms.
     struct Case {
         int page;

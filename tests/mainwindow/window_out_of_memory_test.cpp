@@ -101,10 +101,10 @@ class DegreesRunOutForm : public AnsweredForm {
 public:
     std::size_t room = 0;
 
-    void appendPoint(Series series, double x, double y) override {
+    void append(Series series, double x, double y) override {
         if (series == Series::Series2 && points2() >= room)
             throw std::bad_alloc();
-        AnsweredForm::appendPoint(series, x, y);
+        AnsweredForm::append(series, x, y);
     }
 
 private:

@@ -21,7 +21,7 @@ protected:
         loadThroughDialog(writeFile("played.txt", "0\n5\n" + std::string(readings)));
         clickTab(1);
         click("Button2");
-        ASSERT_TRUE(form->isTimerRunning());
+        ASSERT_TRUE(form->view().isTimerRunning());
     }
 
     // Whether playback plots at least `more` points within a few seconds.
@@ -37,7 +37,7 @@ TEST_F(WindowPlayback, EachButtonAndTheCheckBoxReachTheirOperation) {
     ASSERT_TRUE(plotsMore(1));
 
     click("Button3");
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
     EXPECT_TRUE(child("Button4")->isEnabled());
 
     click("Button4");
@@ -81,9 +81,9 @@ TEST_F(WindowPlayback, TicksGoOnBehindTheErrorReport) {
 TEST_F(WindowPlayback, ManyBadLinesShowOneReportAtATime) {
     // The first report stays up until playback has gone through every bad
     // line and stopped at the end of the file.
-    onReport = [this] { EXPECT_TRUE(spinUntil([this] { return !form->isTimerRunning(); })); };
+    onReport = [this] { EXPECT_TRUE(spinUntil([this] { return !form->view().isTimerRunning(); })); };
     play(lines(300, "bad") + "128\n");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !reports.empty() && !form->isTimerRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !reports.empty() && !form->view().isTimerRunning(); }));
     QTest::qWait(50);
 
     ASSERT_EQ(reports.size(), 1u);

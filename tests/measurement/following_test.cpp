@@ -182,6 +182,27 @@ TEST_F(Following, NothingIsFollowedUnlessBothCommandsAreChecked) {
     EXPECT_TRUE(view.voltages().empty());
 }
 
+// The rule by which the window watches the open file for changes.
+TEST_F(Following, ActsOnlyWithAFileOpenAndBothCommandsChecked) {
+    struct Case {
+        bool open;
+        bool follow;
+        bool dontSimulate;
+        bool acts;
+    };
+    const Case cases[] = {
+        {true, true, true, true},   {false, true, true, false},   {true, false, true, false},
+        {true, true, false, false}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << c.follow << c.dontSimulate);
+        state.FileOpen = c.open;
+        view.followChecked = c.follow;
+        view.checked = c.dontSimulate;
+        EXPECT_EQ(followingActs(state, view), c.acts);
+    }
+}
+
 TEST_F(Following, TruncatedOrReplacedFileStopsFollowingAndKeepsThePoints) {
     const std::function<void()> changes[] = {
         [this] { folder.write("grows.txt", "0\n5\n"); },

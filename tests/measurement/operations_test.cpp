@@ -117,7 +117,7 @@ TEST_F(Operations, LoadProgressCountsReadingsAndTheBytesTheyTook) {
         text += "7\n";
     load(folder.write("a.txt", text), true);
     ASSERT_FALSE(view.progressSeen.empty());
-    for (const MainView::PlotProgress& progress : view.progressSeen) {
+    for (const PlotView::PlotProgress& progress : view.progressSeen) {
         EXPECT_EQ(progress.bytesRead, 4 + 2 * progress.readings);
         EXPECT_EQ(progress.fileBytes, text.size());
     }

@@ -117,10 +117,10 @@ class DegreesRunOut : public RecordingView {
 public:
     std::size_t room = 0;
 
-    void appendPoint(Series series, double x, double y) override {
+    void append(Series series, double x, double y) override {
         if (series == Series::Series2 && degrees().size() == room)
             throw std::bad_alloc();
-        RecordingView::appendPoint(series, x, y);
+        RecordingView::append(series, x, y);
     }
 };
 

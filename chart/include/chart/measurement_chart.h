@@ -62,17 +62,16 @@ public:
     // Keeps the series in ascending X; a point whose X equals existing points
     // goes after them. Constant time (amortised) at the end of the series.
     // Only marks the chart for redrawing.
-    void appendPoint(int series, double x, double y);
-    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoint() one
+    void append(int series, double x, double y);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as append() one
     // by one, marking the chart for redrawing once: for plotting a whole file.
     // A byte a point is kept where X runs on from the series' last point.
-    void appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
-                               LowByteRun lowBytes);
+    void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
 
     // Removes every point of the series, or those whose X is x or more; the
     // axes are not touched. Only marks the chart for redrawing.
-    void clearPoints(int series);
-    void clearPointsFrom(int series, double x);
+    void clear(int series);
+    void clearFrom(int series, double x);
 
     // The value axis' limits, as the user sees them (while zoomed or panned,
     // the zoomed ones). Throws measurement::Failure
