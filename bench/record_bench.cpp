@@ -53,14 +53,14 @@ public:
     std::vector<Clock::time_point> arrived;
     std::size_t count = 0;
 
-    void appendPoint(Series series, double x, double y) override {
-        AnsweredForm::appendPoint(series, x, y);
+    void append(Series series, double x, double y) override {
+        AnsweredForm::append(series, x, y);
         if (series == Series::Series1)
             note(x, 1);
     }
-    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                               measurement::LowByteRun lowBytes) override {
-        AnsweredForm::appendTabulatedPoints(series, firstX, yOfLowByte, lowBytes);
+    void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                            measurement::LowByteRun lowBytes) override {
+        AnsweredForm::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
         if (series == Series::Series1)
             note(firstX, lowBytes.size());
     }

@@ -70,13 +70,13 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
 }
 
 void FollowedFileEnded(MeasurementState& state, MainView& view) {
-    if (!state.FileOpen || !view.isFollowChecked() || !view.isChecked())
+    if (!followingActs(state, view))
         return;
     std::exception_ptr firstFailure;
     while (!state.DataFile.atEnd()) {
         state.DataFile.readLine(state.LineText);
         try {
-            plotLine(state, view);
+            plotLine(state, view.plot());
         } catch (const Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();

@@ -195,7 +195,7 @@ TEST(ChartRender, ALoneExtremeAmongMillionsShowsAtItsPlaceAtEveryZoom) {
     std::vector<std::uint8_t> readings(count, 128);
     readings[high] = 255;
     readings[low] = 0;
-    chart.appendTabulatedPoints(red, 0, header.volts(), readings);
+    chart.appendTabulatedRun(red, 0, header.volts(), readings);
     chart.show();
     chart.redrawNow();
 

@@ -84,7 +84,7 @@ TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
         const DesignedChart degrees = createChart2(&form);
         plot(voltage);
         for (int i = 0; i < 3000; ++i)
-            degrees.chart->appendPoint(degrees.series, i, 20 + 30 * std::sin(i / 300.0));
+            degrees.chart->append(degrees.series, i, 20 + 30 * std::sin(i / 300.0));
         // Twice the window's sizes, as --export draws them unless told.
         const std::array pictures{
             ChartPicture{voltage.chart, size.isValid() ? size : voltage.chart->size() * 2},

@@ -120,7 +120,8 @@ TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {
     for (int i = 0; i < 400'000; ++i)
         backlog += std::to_string(i % 256) + (i % 7 == 0 ? "\r\n" : "\n");
     std::size_t at = 0;
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{300'000}, std::size_t{700'001}, std::size_t{2}}) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{300'000}, std::size_t{700'001}, std::size_t{2}}) {
         append(backlog.substr(at, piece));
         at += piece;
         ASSERT_EQ(changed(), std::nullopt);

@@ -13,9 +13,9 @@
 // The window whose file dialog is answered directly with `answer` while it
 // holds a file name, and runs as usual otherwise. A folder or a device cannot
 // be picked in the dialog, but can reach the program in other ways. Appending
-// a point and asking whether to keep plotting go through append() and
-// keepPlotting(), for a test to watch or fail them; all else goes to the
-// window's own view.
+// points and asking whether to keep plotting go through append(),
+// appendTabulatedRun() and keepPlotting(), for a test to watch or fail them;
+// all else goes to the window's own view.
 class AnsweredForm : public TForm1 {
 public:
     using Series = measurement::PlotView::Series;
@@ -26,6 +26,10 @@ public:
     AnsweredForm() : own_(view()) { actOn(std::make_unique<AnsweredView>(*this)); }
 
     virtual void append(Series series, double x, double y) { own_.plot().append(series, x, y); }
+    virtual void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                                    measurement::LowByteRun lowBytes) {
+        own_.plot().appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+    }
     virtual bool keepPlotting(const PlotProgress& progress) { return own_.plot().keepPlotting(progress); }
 
 private:
@@ -36,7 +40,7 @@ private:
         void append(Series series, double x, double y) override { form_.append(series, x, y); }
         void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                 measurement::LowByteRun lowBytes) override {
-            own_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+            form_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
         }
         void clear(Series series) override { own_.clear(series); }
         void clearFrom(Series series, double x) override { own_.clearFrom(series, x); }
