@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real program's command line, run as a child process without a display:
-// what each command line exits with, prints to standard error, and writes.
+// The command line: each one parsed and carried out in this process as the
+// program does it (exit code, standard error, files written), and a few run
+// by the real program as a child process without a display.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,15 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
+#include "headless_export.h"
 #include "measurement/conversions.h"
-
+#include "sample_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -29,6 +36,12 @@ struct Outcome {
     QString output;
     QString errors;
 };
+
+// Qt's own remark on a missing runtime folder is not membaca's.
+QString membacasOwn(QString errors) {
+    errors.remove(QRegularExpression("QStandardPaths: [^\n]*\n"));
+    return errors;
+}
 
 // Runs membaca in `folder` with neither a display nor a platform named, in
 // the C locale, with `more` added to its environment.
@@ -46,10 +59,59 @@ Outcome membaca(const TempFolder& folder, const QStringList& arguments,
     program.start(MEMBACA_PROGRAM, arguments);
     EXPECT_TRUE(program.waitForFinished(30000)) << "membaca did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    // Qt's own remark on a missing runtime folder is not membaca's.
-    QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    errors.remove(QRegularExpression("QStandardPaths: [^\n]*\n"));
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()), errors};
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
+            membacasOwn(QString::fromLocal8Bit(program.readAllStandardError()))};
+}
+
+// What `action` writes to standard error, at the level of its file descriptor.
+QString standardErrorOf(const std::function<void()>& action) {
+    std::FILE* capture = std::tmpfile();
+    if (!capture) {
+        ADD_FAILURE() << "no temporary file for standard error";
+        return {};
+    }
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(capture), STDERR_FILENO);
+    action();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::rewind(capture);
+    QByteArray text;
+    char buffer[256];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, capture)) > 0;)
+        text.append(buffer, static_cast<qsizetype>(count));
+    std::fclose(capture);
+    return membacasOwn(QString::fromLocal8Bit(text));
+}
+
+// The command line carried out in this process as membaca's main() does for
+// all but the window, in the current folder: a usage error's message (the
+// usage that follows it is the real program's test), or the export. The
+// output of --help and --version is the real program's test too.
+Outcome carriedOut(const QStringList& arguments) {
+    Outcome outcome;
+    try {
+        const CommandLine line = parseCommandLine(arguments);
+        switch (line.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            outcome.exitCode = 0;
+            break;
+        case CommandLine::Action::ExportImage:
+        case CommandLine::Action::ExportCsv:
+            outcome.errors = standardErrorOf([&] { outcome.exitCode = runHeadlessExport(line); });
+            break;
+        case CommandLine::Action::Window:
+            ADD_FAILURE() << "the window, which the real program's tests open";
+            break;
+        }
+    } catch (const UsageError& error) {
+        outcome.exitCode = 2;
+        outcome.errors = QStringLiteral("membaca: %1\n").arg(error.what());
+    }
+    return outcome;
 }
 
 // Every file of the folder with its content.
@@ -74,13 +136,26 @@ QStringList written(const QMap<QString, QByteArray>& before, const QMap<QString,
 
 const QString usage = "Usage: membaca [FILE]\n";
 
+// The files each command line finds in its folder.
+void writeSampleFiles(const TempFolder& folder) {
+    SampleText().add("128").add("160").add("170").writeTo(folder, "good.txt");
+    SampleText().add("128").add("x").add("170").writeTo(folder, "bad.txt");
+    // Bad in the C locale only, where the decimal separator is the point.
+    SampleText("0", "1,5").add("128").writeTo(folder, "header.txt");
+    folder.write("kept.csv", "kept\n");
+}
+
+// A command line and what it ends in.
+struct Case {
+    QStringList arguments;
+    int exitCode;
+    QString errors;  // its first line; the real program follows it with the usage on an exit code of 2
+    QStringList written;
+};
+
+// Carried out in this process; a header's decimal separator is the system's
+// here, so the header that is bad in the C locale is the real program's case.
 TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
-    struct Case {
-        QStringList arguments;
-        int exitCode;
-        QString errors;  // its first line; a usage follows on an exit code of 2
-        QStringList written;
-    };
     const Case cases[] = {
         {{"--export", "out.png", "good.txt"}, 0, "", {"out.png"}},
         {{"--export", "OUT.JPEG", "--size", "40x30", "good.txt"}, 0, "", {"OUT.JPEG"}},
@@ -95,10 +170,6 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
         {{"--export-csv", "out.csv", "bad.txt"}, 1, "membaca: 'x' is not a valid integer value.", {}},
         {{"--export", "kept.csv.png", "bad.txt"}, 1, "membaca: 'x' is not a valid integer value.", {}},
         {{"--export-csv", "kept.csv", "bad.txt"}, 1, "membaca: 'x' is not a valid integer value.", {}},
-        {{"--export-csv", "out.csv", "header.txt"},
-         1,
-         "membaca: '1,5' is not a valid floating point value.",
-         {}},
         {{"--export-csv", "none/out.csv", "good.txt"},
          1,
          "membaca: Cannot write 'none/out.csv': No such file or directory.",
@@ -159,11 +230,34 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CurrentTempFolder folder;
+        writeSampleFiles(folder);
+        const auto before = filesIn(folder);
+
+        const Outcome outcome = carriedOut(c.arguments);
+
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.errors, c.errors.isEmpty() ? c.errors : c.errors + "\n");
+        EXPECT_EQ(written(before, filesIn(folder)), c.written);
+    }
+}
+
+// One command line of each outcome, run by the real program: a usage error
+// is followed by the usage, and a header read in the C locale fails.
+TEST(CommandLine, RealProgramsExitCodeErrorsAndFilesWritten) {
+    const Case cases[] = {
+        {{"--export", "out.png", "good.txt"}, 0, "", {"out.png"}},
+        {{"--export-csv", "out.csv", "good.txt"}, 0, "", {"out.csv"}},
+        {{"--export-csv", "out.csv", "header.txt"},
+         1,
+         "membaca: '1,5' is not a valid floating point value.",
+         {}},
+        {{"--bogus", "good.txt"}, 2, "membaca: Unknown option 'bogus'.", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const TempFolder folder;
-        folder.write("good.txt", "0\n5\n128\n160\n170\n");
-        folder.write("bad.txt", "0\n5\n128\nx\n170\n");
-        folder.write("header.txt", "0\n1,5\n128\n");
-        folder.write("kept.csv", "kept\n");
+        writeSampleFiles(folder);
         const auto before = filesIn(folder);
 
         const Outcome outcome = membaca(folder, c.arguments);
@@ -210,28 +304,34 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--export <IMAGE>", "--size <WxH>", "--export-csv <CSV>", "--version"})
         EXPECT_TRUE(help.output.contains(option)) << option;
     EXPECT_FALSE(help.output.contains("--help-all"));
-    EXPECT_TRUE(
-        QRegularExpression("^membaca [0-9]+\\.[0-9]+\n$").match(membaca(folder, {"-v"}).output).hasMatch());
+    const Outcome version = membaca(folder, {"-v"});
+    EXPECT_TRUE(QRegularExpression("^membaca [0-9]+\\.[0-9]+\n$").match(version.output).hasMatch());
+    for (const Outcome& outcome : {help, version}) {
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.errors, "");
+    }
+    EXPECT_TRUE(filesIn(folder).isEmpty());
 }
 
 // Every low byte, in every notation a reading may take, under a header with
 // fractional values: each line reads back as the doubles the conversions give.
+// Run by the real program, which reads the header in the C locale.
 TEST(CommandLine, ExportedCsvReadsBackAsTheConversionsDoubles) {
     const double lowestPoint = -0.75;
     const double range = 4.1;
     std::vector<std::int32_t> readings;
-    std::string file = "-0.75\n4.1\n";
+    SampleText file("-0.75", "4.1");
     for (std::int32_t reading = 0; reading < 256; ++reading) {
         readings.push_back(reading);
-        file += std::to_string(reading) + "\n";
+        file.add(std::to_string(reading));
     }
     for (const auto& [text, reading] : {std::pair{"256", 256}, std::pair{"-1", -1}, std::pair{"$1FF", 0x1FF},
                                         std::pair{"0x80", 0x80}, std::pair{"2147483647", 2147483647}}) {
         readings.push_back(reading);
-        file += std::string(text) + "\n";
+        file.add(text);
     }
     const TempFolder folder;
-    folder.write("device.txt", file);
+    file.writeTo(folder, "device.txt");
     ASSERT_EQ(membaca(folder, {"--export-csv", "out.csv", "device.txt"}).exitCode, 0);
 
     QFile csv(QString::fromStdString(folder.file("out.csv")));
@@ -259,10 +359,10 @@ TEST(CommandLine, ExportedCsvReadsBackAsTheConversionsDoubles) {
 
 // Curves are drawn in red: the voltage chart above, the degree chart below.
 TEST(CommandLine, ExportedImageShowsBothCurvesOneAboveTheOther) {
-    const TempFolder folder;
+    const CurrentTempFolder folder;
     // 2.5 V to 3.1 V: inside both value axes (0..5 V, -40..80 degrees).
     folder.write("good.txt", "0\n5\n128\n140\n150\n160\n");
-    ASSERT_EQ(membaca(folder, {"--export", "out.png", "--size", "300x200", "good.txt"}).exitCode, 0);
+    ASSERT_EQ(carriedOut({"--export", "out.png", "--size", "300x200", "good.txt"}).exitCode, 0);
     const QImage image(QString::fromStdString(folder.file("out.png")));
     ASSERT_EQ(image.size(), QSize(300, 400));
     for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)}) {
@@ -275,17 +375,17 @@ TEST(CommandLine, ExportedImageShowsBothCurvesOneAboveTheOther) {
 }
 
 TEST(CommandLine, DefaultImageIsBothChartsAtTwiceTheirSize) {
-    const TempFolder folder;
+    const CurrentTempFolder folder;
     folder.write("good.txt", "0\n5\n128\n");
-    ASSERT_EQ(membaca(folder, {"--export", "out.png", "good.txt"}).exitCode, 0);
+    ASSERT_EQ(carriedOut({"--export", "out.png", "good.txt"}).exitCode, 0);
     EXPECT_EQ(QImage(QString::fromStdString(folder.file("out.png"))).size(), QSize(1042, 500 + 594));
 }
 
 TEST(CommandLine, VectorImagesStartWithTheirFormatsSignature) {
-    const TempFolder folder;
+    const CurrentTempFolder folder;
     folder.write("good.txt", "0\n5\n128\n160\n");
     for (const auto& [name, signature] : {std::pair{"out.pdf", "%PDF-"}, std::pair{"out.svg", "<?xml"}}) {
-        ASSERT_EQ(membaca(folder, {"--export", name, "good.txt"}).exitCode, 0) << name;
+        ASSERT_EQ(carriedOut({"--export", name, "good.txt"}).exitCode, 0) << name;
         QFile file(QString::fromStdString(folder.file(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().startsWith(signature)) << name;
