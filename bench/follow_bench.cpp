@@ -25,6 +25,7 @@
 #include "answered_form.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
+#include "sample_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -60,7 +61,7 @@ void BM_Follow(benchmark::State& state) {
     ensureOffscreenApplication();
     const TempFolder folder;
     for (auto _ : state) {
-        const std::string path = folder.write("device.txt", "0\n5\n");
+        const std::string path = SampleText().writeTo(folder, "device.txt");
         TimedForm form;
         form.answer = path;
         form.show();

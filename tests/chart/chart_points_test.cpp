@@ -15,6 +15,7 @@
 #include "chart/point_store.h"
 #include "failure_message.h"
 #include "measurement/failure.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -24,9 +25,10 @@ using Points = std::vector<std::pair<double, double>>;
 
 // Chart1 as the window builds it.
 struct VoltageChart {
-    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
-    int series1 = chart.addSeries("Series1", Qt::red);
-    int series3 = chart.addSeries("Series3", Qt::blue);
+    StandaloneChart designed{createChart1(nullptr)};
+    MeasurementChart& chart = designed.chart;
+    int series1 = designed.series;
+    int series3 = series1 + 1;
 
     void append(int series, const Points& points) {
         for (const auto& [x, y] : points)
@@ -112,7 +114,6 @@ TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
     voltage.chart.setValueMaximum(2);
     voltage.chart.setValueMinimum(2);
     voltage.append(voltage.series1, {{4, 1}});  // a single distinct X
-    voltage.chart.resize(521, 250);
     voltage.chart.redrawNow();
     for (QCPAxis* axis : {voltage.chart.yAxis, voltage.chart.xAxis}) {
         ASSERT_EQ(axis->tickVector().size(), 1);
@@ -140,7 +141,6 @@ TEST(ChartPoints, ValueAxisShowsAnyFiniteLimitsWithItsLabelsOnIt) {
         voltage.chart.setValueMinimum(c.minimum);
         voltage.chart.setValueMaximum(c.maximum);
         voltage.append(voltage.series1, {{0, c.minimum}, {1, c.maximum}});
-        voltage.chart.resize(521, 250);
         voltage.chart.redrawNow();
 
         const QCPAxis* axis = voltage.chart.yAxis;

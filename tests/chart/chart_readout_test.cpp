@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -25,14 +27,14 @@ struct LinkedCharts {
     QWidget window;
     QWidget voltagePage{&window};
     QWidget degreePage{&window};
-    MeasurementChart voltage{"Pengukuran Dalam Tegangan", 0, 5, &voltagePage};
-    MeasurementChart degree{"Pengukuran Dalam Derajat", -40, 80, &degreePage};
+    DesignedChart chart1 = createChart1(&voltagePage);
+    DesignedChart chart2 = createChart2(&degreePage);
+    MeasurementChart& voltage = *chart1.chart;
+    MeasurementChart& degree = *chart2.chart;
 
     LinkedCharts() {
-        const int series1 = voltage.addSeries("Series1", Qt::red);
-        const int series2 = degree.addSeries("Series2", Qt::red);
-        voltage.addSeries("Series3", Qt::blue);
-        degree.addSeries("Series4", Qt::green);
+        const int series1 = chart1.series;
+        const int series2 = chart2.series;
         const std::vector<ReadoutLine> readout{{&voltage, series1, " V"}, {&degree, series2, "°"}};
         voltage.setReadout(readout);
         degree.setReadout(readout);
@@ -179,10 +181,9 @@ TEST(ChartReadout, MarksThePointWithALineAndADotAndGoesWhenTheMouseLeaves) {
 
 TEST(ChartReadout, NothingWithoutPoints) {
     waitForNoTooltip();
-    MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-    const int series1 = chart.addSeries("Series1", Qt::red);
-    chart.setReadout({{&chart, series1, " V"}});
-    chart.resize(521, 250);
+    const StandaloneChart designed(createChart1(nullptr));
+    MeasurementChart& chart = designed.chart;
+    chart.setReadout({{&chart, designed.series, " V"}});
     chart.show();
     QApplication::setActiveWindow(&chart);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&chart));

@@ -15,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -43,12 +45,12 @@ TEST(ChartRender, RedLineRunsThroughItsPointsAndALonePointDrawsNothing) {
         {"equal limits draw at the middle", 2, 2, [](double) { return 2.0; }},
     };
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
         chart.setValueMaximum(c.valueMaximum);
         chart.setValueMinimum(c.valueMinimum);
-        const int red = chart.addSeries("Series1", Qt::red);
-        const int blue = chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
+        const int red = designed.series;
+        const int blue = red + 1;  // Series3
         chart.append(red, 0, 1);
         chart.append(red, 10, 4);
         chart.append(blue, 5, 2.5);
@@ -80,9 +82,9 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
     };
     const Case cases[] = {{"above", 1e308, 4}, {"below", -1e308, 0.5}};
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-        const int red = chart.addSeries("Series1", Qt::red);
-        chart.resize(521, 250);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
+        const int red = designed.series;
         chart.append(red, 0, c.y0);
         chart.append(red, 5, 2.5);
         chart.append(red, 10, 1);
@@ -99,9 +101,9 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
 }
 
 TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
-    MeasurementChart chart("Pengukuran Dalam Derajat", -40, 80);
-    const int series = chart.addSeries("Series2", Qt::red);
-    chart.resize(513, 297);
+    const StandaloneChart designed(createChart2(nullptr));
+    MeasurementChart& chart = designed.chart;
+    const int series = designed.series;
     QCoreApplication::processEvents();  // QCustomPlot's own first replot, queued at its start
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
 
@@ -134,9 +136,9 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
     };
     const Case cases[] = {{"hundreds of points a column", 100'000}, {"a few points a column", 1'200}};
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-        const int red = chart.addSeries("Series1", Qt::red);
-        chart.resize(521, 250);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
+        const int red = designed.series;
         // Loaded as a file is: readings of 0..255 under a 0..5 V header.
         const measurement::ConversionTable header(5.0, 0.0);
         const measurement::LowByteTable& volts = header.volts();

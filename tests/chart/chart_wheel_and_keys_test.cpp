@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "shown_chart.h"
 
@@ -153,7 +154,7 @@ TEST(ChartWheelAndKeys, KeysNotForTheChartGoOnToItsParent) {
 TEST(ChartWheelAndKeys, AClickFocusesTheChartWhichTabPassesBy) {
     QWidget window;
     auto* before = new QPushButton("Before", &window);
-    auto* chart = new MeasurementChart("Pengukuran Dalam Tegangan", 0, 5, &window);
+    MeasurementChart* chart = createChart1(&window).chart;
     auto* after = new QPushButton("After", &window);
     chart->setGeometry(0, 30, 521, 250);
     after->move(0, 290);

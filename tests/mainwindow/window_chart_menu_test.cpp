@@ -22,6 +22,7 @@
 #include "chart/number_format.h"
 #include "chart/regional_settings.h"
 #include "measurement/conversions.h"
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -30,11 +31,10 @@ class WindowChartMenu : public WindowTest {
 protected:
     // 100 readings, 0..99 and back again, plotted at once; the Voltage page shown.
     void loadReadings() {
-        std::string file = "0\n5\n";
-        for (int i = 0; i < 100; ++i)
-            file += std::to_string(i < 50 ? 100 + i : 250 - i) + "\n";
+        const SampleText file =
+            SampleText().lines(100, [](std::size_t i) { return std::to_string(i < 50 ? 100 + i : 250 - i); });
         click("CheckBox1");
-        load(writeFile("device.txt", file));
+        load(file.writeTo(folder, "device.txt"));
         ASSERT_TRUE(reports.empty());
         clickTab(1);
         chart("Chart1")->redrawNow();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "limited_memory.h"
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -33,14 +34,9 @@ protected:
 
 TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
     const std::string small = writeFile("small.txt", "0\n5\n0\n128\n255\n");
-    std::string text = "0\n5\n";
     // Two bytes a reading in the file and in the two curves.
     const std::size_t readings = 24 * MiB;
-    text.reserve(text.size() + 2 * readings);
-    for (std::size_t i = 0; i < readings; ++i)
-        text += "7\n";
-    const std::string large = writeFile("large.txt", text);
-    text = std::string();
+    const std::string large = SampleText().repeat(readings, "7").writeTo(folder, "large.txt");
     click("CheckBox1");
     load(small);
     ASSERT_TRUE(reports.empty());
@@ -119,10 +115,7 @@ TEST_F(WindowOutOfMemory, APlaybackTickThatRunsOutIsReportedAndLeavesTheCurvesPa
     form = std::move(owned);
     form->show();
     runsOut->room = 5;
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 100; ++i)
-        text += "128\n";
-    load(writeFile("played.txt", text));
+    load(SampleText().repeat(100, "128").writeTo(folder, "played.txt"));
     clickTab(1);
     click("Button2");  // "Simulasi"
     ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
