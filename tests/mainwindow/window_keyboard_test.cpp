@@ -139,17 +139,7 @@ TEST_F(WindowKeyboard, CtrlQAndCtrlWCloseTheWindowAsItsCloseBoxDoes) {
         form->show();
         focus(child("Edit1"));
         // Closing the last window ends the application's loop.
-        bool timedOut = false;
-        QTimer::singleShot(0, form.get(), [key] { press(key, Qt::ControlModifier); });
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        timeout.start(5000);
-        QApplication::exec();
-        EXPECT_FALSE(timedOut);
+        EXPECT_TRUE(endsTheProgram(form.get(), [key] { press(key, Qt::ControlModifier); }));
         EXPECT_FALSE(form->isVisible());
     }
 }
