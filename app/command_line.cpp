@@ -33,8 +33,8 @@ struct Options {
                             QStringLiteral("WxH")};
     QCommandLineOption exportCsv{
         QStringLiteral("export-csv"),
-        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV without opening a "
-                       "window."),
+        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV (- for standard "
+                       "output) without opening a window."),
         QStringLiteral("CSV")};
     QCommandLineOption rate{QStringLiteral("rate"),
                             QStringLiteral("Readings a second: the readout, the cursors' measurement and CSV "
@@ -49,6 +49,27 @@ struct Options {
                             QStringLiteral("A")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("The CSV of --export-csv ends at sample B."),
                           QStringLiteral("B")};
+    QCommandLineOption serial{QStringLiteral("serial"),
+                              QStringLiteral("Records the device on the serial port PORT (ttyUSB0 or "
+                                             "/dev/ttyUSB0) into --record FILE, following it as it grows."),
+                              QStringLiteral("PORT")};
+    QCommandLineOption baud{QStringLiteral("baud"), QStringLiteral("The port's baud rate (default 115200)."),
+                            QStringLiteral("N")};
+    QCommandLineOption record{
+        QStringLiteral("record"),
+        QStringLiteral("The new sample file the device is recorded into; an existing file is refused."),
+        QStringLiteral("FILE")};
+    QCommandLineOption lowest{QStringLiteral("lowest"),
+                              QStringLiteral("With --range, for a device that sends no header: the lowest "
+                                             "point written as the file's first line."),
+                              QStringLiteral("L")};
+    QCommandLineOption range{QStringLiteral("range"),
+                             QStringLiteral("With --lowest: the range written as the file's second line."),
+                             QStringLiteral("R")};
+    QCommandLineOption raw{
+        QStringLiteral("raw"),
+        QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
+                       "decimal value (needs --lowest and --range).")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
@@ -56,7 +77,9 @@ void describe(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
     parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
-                       options.exportCsv, options.rate, options.cursors, options.from, options.to});
+                       options.exportCsv, options.rate, options.cursors, options.from, options.to,
+                       options.serial, options.baud, options.record, options.lowest, options.range,
+                       options.raw});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
                                                 "simulate\" checked."),
@@ -116,6 +139,62 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
         throw UsageError("--to must not come before --from.");
 }
 
+// --serial and the options that go with it; nothing when not given.
+std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& parser,
+                                                    const Options& options) {
+    const bool serial = parser.isSet(options.serial);
+    for (const QCommandLineOption* option :
+         {&options.baud, &options.record, &options.lowest, &options.range, &options.raw})
+        if (parser.isSet(*option) && !serial)
+            throw UsageError(
+                QStringLiteral("--%1 goes with --serial.").arg(option->names().constFirst()).toStdString());
+    if (!serial)
+        return std::nullopt;
+    device::RecordingRequest request;
+    request.port = parser.value(options.serial);
+    if (!parser.isSet(options.record))
+        throw UsageError("--serial needs --record FILE.");
+    request.file = parser.value(options.record);
+    if (parser.isSet(options.baud)) {
+        bool number = false;
+        request.baudRate = parser.value(options.baud).toInt(&number);
+        if (!number || request.baudRate < 1)
+            throw UsageError(QStringLiteral("--baud takes a positive rate, not '%1'.")
+                                 .arg(parser.value(options.baud))
+                                 .toStdString());
+    }
+    if (parser.isSet(options.lowest) != parser.isSet(options.range))
+        throw UsageError("--lowest and --range go together.");
+    if (parser.isSet(options.lowest))
+        request.header =
+            device::RecordingRequest::Header{parser.value(options.lowest), parser.value(options.range)};
+    if (parser.isSet(options.raw)) {
+        if (!request.header)
+            throw UsageError("--raw needs --lowest and --range.");
+        request.format = device::RecordingRequest::Format::Raw;
+    }
+    return request;
+}
+
+// Qt names an unknown option without its dashes; the user reads it as typed
+// (up to an "=" and its value).
+QString errorAsTyped(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        QString name = typed;
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        if (typed.startsWith(QLatin1Char('-')) && name == unknown.first())
+            return QStringLiteral("Unknown option '%1'.").arg(typed);
+    }
+    return parser.errorText();
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -124,7 +203,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     describe(parser, options);
     // parse() skips the program's name.
     if (!parser.parse(QStringList{QStringLiteral("membaca")} + arguments))
-        throw UsageError(parser.errorText().toStdString());
+        throw UsageError(errorAsTyped(parser, arguments).toStdString());
 
     CommandLine line;
     if (parser.isSet(options.help)) {
@@ -163,6 +242,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
         throw UsageError("--follow goes with FILE alone, without an export.");
     readMeasuring(parser, options, line);
+    line.recording = recordingOf(parser, options);
+    if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
+        throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
     return line;
 }
 
@@ -170,6 +252,7 @@ QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
         "       membaca [--rate HZ] [--follow] FILE\n"
+        "       membaca [--rate HZ] --serial PORT [--baud N] --record FILE [--lowest L --range R [--raw]]\n"
         "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ] FILE\n"
         "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] FILE\n");
 }

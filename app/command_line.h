@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "device/recording_request.h"
+
 // What membaca was asked to do on its command line.
 struct CommandLine {
     enum class Action {
@@ -22,8 +24,10 @@ struct CommandLine {
     Action action = Action::Window;
     QString file;
     QString output;
-    std::optional<QSize> size;                         // each chart's size in an exported image, when given
-    bool follow = false;                               // the window follows `file` once loaded
+    std::optional<QSize> size;  // each chart's size in an exported image, when given
+    bool follow = false;        // the window follows `file` once loaded
+    // The window records the device into a new file and follows it.
+    std::optional<device::RecordingRequest> recording;
     std::optional<double> rate;                        // readings a second, when given
     std::optional<std::pair<double, double>> cursors;  // A and B drawn into the image
     std::optional<double> from;                        // the first and last sample of an exported CSV
@@ -41,10 +45,13 @@ public:
 // --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
 // --rate HZ (a positive number), --cursors A,B (with --export only; B not
 // before A), --from A and --to B (with --export-csv only; B not before A),
-// -h/--help and -v/--version; single-dash words are read as long options, so
+// -h/--help and -v/--version; --serial PORT with --record FILE (and
+// optionally --baud N, a positive rate; --lowest L with --range R; --raw, which
+// needs them), the window's and without FILE; single-dash words are read as long options, so
 // Qt's own (-style, -reverse...) are unknown. The exports take exactly one
 // FILE, the window at most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or
-// .svg. Throws UsageError otherwise.
+// .svg. Throws UsageError otherwise; an unknown option is quoted as typed
+// ("Unknown option '--frobnicate'.").
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // The lines of usage, what --help starts with; the text of --help (the usage,

@@ -4,24 +4,24 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
-#include <string>
 
 #include <QFile>
+#include <QWidget>
 
 #include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
+#include "chart/charts_plot.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "export/chart_image.h"
 #include "export/csv_export.h"
-#include "measurement/main_view.h"
-#include "measurement/operations.h"
+#include "measurement/headless_load.h"
 #include "measurement/report_text.h"
 
 namespace {
@@ -32,58 +32,20 @@ std::unique_ptr<QWidget> formInDesignFont() {
     return form;
 }
 
-// The window's view without the window: the boxes' texts, the check box
-// checked, no timer, pages or dialog, and the two charts, in the window's
-// font.
-class HeadlessView : public measurement::MainView {
+// The window's two charts without the window, in its font.
+class HeadlessCharts {
 public:
-    explicit HeadlessView(std::string file) : file_(std::move(file)) {}
-
-    const DesignedChart& chart(Series series) const { return series == Series::Series1 ? chart1_ : chart2_; }
-    chart::ChartCursors& cursors() const { return *cursors_; }
-
-    const std::string& editText(EditBox box) const override { return edits_[static_cast<int>(box)]; }
-    void setEditText(EditBox box, std::string text) override {
-        edits_[static_cast<int>(box)] = std::move(text);
-    }
-    bool isChecked() const override { return true; }
-    void setEnabled(Control, bool) override {}
-    void setTimerRunning(bool) override {}
-    bool isTimerRunning() const override { return false; }
-    void selectTab(int) override {}
-    std::optional<std::string> chooseFile() override { return file_; }
-    void terminate() override {}
-    char decimalSeparator() const override { return decimal_; }
-    void appendPoint(Series series, double x, double y) override {
-        chart(series).chart->appendPoint(chart(series).series, x, y);
-    }
-    void clearPoints(Series series) override { chart(series).chart->clearPoints(chart(series).series); }
-    void clearPointsFrom(Series series, double x) override {
-        chart(series).chart->clearPointsFrom(chart(series).series, x);
-    }
-    void setAxisMaximum(double value) override { chart1_.chart->setValueMaximum(value); }
-    void setAxisMinimum(double value) override { chart1_.chart->setValueMinimum(value); }
-    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                               measurement::LowByteRun lowBytes) override {
-        chart(series).chart->appendTabulatedPoints(chart(series).series, firstX, yOfLowByte, lowBytes);
-    }
+    chart::ChartsPlot& plot() { return plot_; }
+    chart::ChartCursors& cursors() { return *cursors_; }
 
 private:
-    std::string file_;
-    std::array<std::string, 2> edits_;
-    char decimal_ = static_cast<char>(userSeparators().decimal.unicode());
     // The charts' parent, never shown.
     std::unique_ptr<QWidget> form_ = formInDesignFont();
-    DesignedChart chart1_ = createChart1(form_.get());
-    DesignedChart chart2_ = createChart2(form_.get());
-    chart::ChartCursors* cursors_ = new chart::ChartCursors(chart1_, chart2_, form_.get());
+    chart::ChartsPlot plot_{createChart1(form_.get()), createChart2(form_.get())};
+    chart::ChartCursors* cursors_ =
+        new chart::ChartCursors(plot_.chartOf(measurement::PlotView::Series::Series1),
+                                plot_.chartOf(measurement::PlotView::Series::Series2), form_.get());
 };
-
-void load(measurement::MeasurementState& state, HeadlessView& view) {
-    measurement::FormCreate(state, view);
-    measurement::CheckBox1Click(state, view);
-    measurement::Button1Click(state, view);
-}
 
 // Throws UsageError unless every sample given lies within the samples of the
 // curves; `options` names what was given them, as "--cursors takes".
@@ -110,10 +72,10 @@ void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
     }
 }
 
-void write(const CommandLine& line, const HeadlessView& view) {
-    const DesignedChart& volts = view.chart(measurement::MainView::Series::Series1);
-    const DesignedChart& degrees = view.chart(measurement::MainView::Series::Series2);
-    chart::ChartCursors& cursors = view.cursors();
+void write(const CommandLine& line, HeadlessCharts& charts) {
+    const DesignedChart& volts = charts.plot().chartOf(measurement::PlotView::Series::Series1);
+    const DesignedChart& degrees = charts.plot().chartOf(measurement::PlotView::Series::Series2);
+    chart::ChartCursors& cursors = charts.cursors();
     cursors.setRate(line.rate);
     if (line.action == CommandLine::Action::ExportCsv) {
         std::optional<chart::Limits> samples;
@@ -142,11 +104,15 @@ void write(const CommandLine& line, const HeadlessView& view) {
 }  // namespace
 
 int runHeadlessExport(const CommandLine& line) {
+    // A reader that goes away part-way (a pipe closed early) is a failure to
+    // report with its reason, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
-        HeadlessView view(QFile::encodeName(line.file).toStdString());
+        HeadlessCharts charts;
         measurement::MeasurementState state;
-        load(state, view);
-        write(line, view);
+        measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(),
+                                   static_cast<char>(userSeparators().decimal.unicode()), charts.plot());
+        write(line, charts);
         return 0;
     } catch (const UsageError& error) {
         std::fputs(qPrintable(usageErrorText(error)), stderr);

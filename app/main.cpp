@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <cstdio>
+#include <optional>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "chart/font_substitutes.h"
 #include "command_line.h"
@@ -42,6 +46,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool exporting = line.action != CommandLine::Action::Window;
+    // Qt looks into the runtime folder as it starts (for a sandbox's marker);
+    // without one named it complains and makes /tmp/runtime-<user>. An
+    // export run from cron or ssh gets a private one, gone when it ends.
+    std::optional<QTemporaryDir> runtimeFolder;
+    if (exporting && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeFolder.emplace(QDir::tempPath() + QStringLiteral("/membaca-runtime-XXXXXX"));
+        if (runtimeFolder->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+    }
     if (exporting)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!displayAvailable()) {
@@ -64,5 +77,8 @@ int main(int argc, char** argv) {
     if (!line.file.isEmpty())
         QMetaObject::invokeMethod(
             &form, [&form, &line] { form.openOnStart(line.file, line.follow); }, Qt::QueuedConnection);
+    if (line.recording)
+        QMetaObject::invokeMethod(
+            &form, [&form, &line] { form.recordOnStart(*line.recording); }, Qt::QueuedConnection);
     return application.exec();
 }

@@ -45,8 +45,8 @@ void BM_CursorMeasure(benchmark::State& state) {
     const DesignedChart degrees = createChart2(&form);
     const measurement::ConversionTable header(5.0, 0.0);
     forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
-        volts.chart->appendTabulatedPoints(volts.series, firstX, header.volts(), lowBytes);
-        degrees.chart->appendTabulatedPoints(degrees.series, firstX, header.degrees(), lowBytes);
+        volts.chart->appendTabulatedRun(volts.series, firstX, header.volts(), lowBytes);
+        degrees.chart->appendTabulatedRun(degrees.series, firstX, header.degrees(), lowBytes);
     });
     chart::ChartCursors cursors(volts, degrees);
     const double a = 0.0312345 * double(count) + 17;

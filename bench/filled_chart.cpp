@@ -28,6 +28,6 @@ void forEachWaveRun(std::int64_t count,
 void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count) {
     const measurement::ConversionTable header(5.0, 0.0);
     forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
-        chart.appendTabulatedPoints(series, firstX, header.volts(), lowBytes);
+        chart.appendTabulatedRun(series, firstX, header.volts(), lowBytes);
     });
 }

@@ -25,6 +25,7 @@
 #include "answered_form.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
+#include "sample_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -41,8 +42,8 @@ public:
     std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(lineCount);
     int count = 0;
 
-    void appendPoint(Series series, double x, double y) override {
-        AnsweredForm::appendPoint(series, x, y);
+    void append(Series series, double x, double y) override {
+        AnsweredForm::append(series, x, y);
         if (series == Series::Series1 && x >= 0 && x < lineCount) {
             arrived[static_cast<std::size_t>(x)] = Clock::now();
             ++count;
@@ -60,7 +61,7 @@ void BM_Follow(benchmark::State& state) {
     ensureOffscreenApplication();
     const TempFolder folder;
     for (auto _ : state) {
-        const std::string path = folder.write("device.txt", "0\n5\n");
+        const std::string path = SampleText().writeTo(folder, "device.txt");
         TimedForm form;
         form.answer = path;
         form.show();

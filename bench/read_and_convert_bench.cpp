@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Reading and converting alone: "Load" with "don't simulate" as the core runs
-// it, through a view that takes the points and keeps none, so no window. On
+// it without a window, into curves that take the points and keep none. On
 // one core (the process pinned to its first processor) or on all of them.
 #include <benchmark/benchmark.h>
 
@@ -11,47 +11,31 @@
 #include <optional>
 #include <string>
 
-#include "measurement/main_view.h"
+#include "measurement/headless_load.h"
 #include "measurement/measurement_state.h"
-#include "measurement/operations.h"
+#include "measurement/plot_view.h"
 #include "process_figures.h"
 #include "sample_files.h"
 
 namespace {
 
-class DiscardingView : public measurement::MainView {
+class DiscardingPlot : public measurement::PlotView {
 public:
-    explicit DiscardingView(std::string file) : file_(std::move(file)) {}
-
-    const std::string& editText(EditBox box) const override { return edits_[box == EditBox::Edit1 ? 0 : 1]; }
-    void setEditText(EditBox box, std::string text) override { edits_[box == EditBox::Edit1 ? 0 : 1] = text; }
-    bool isChecked() const override { return true; }
-    void setEnabled(Control, bool) override {}
-    void setTimerRunning(bool) override {}
-    bool isTimerRunning() const override { return false; }
-    void selectTab(int) override {}
-    std::optional<std::string> chooseFile() override { return file_; }
-    void terminate() override {}
-    char decimalSeparator() const override { return '.'; }
-    void appendPoint(Series, double x, double y) override {
+    void append(Series, double x, double y) override {
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
     }
-    void appendTabulatedPoints(Series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                               measurement::LowByteRun lowBytes) override {
+    void appendTabulatedRun(Series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                            measurement::LowByteRun lowBytes) override {
         benchmark::DoNotOptimize(firstX);
         benchmark::DoNotOptimize(yOfLowByte.data());
         benchmark::DoNotOptimize(lowBytes.data());
         benchmark::ClobberMemory();
     }
-    void clearPoints(Series) override {}
-    void clearPointsFrom(Series, double) override {}
+    void clear(Series) override {}
+    void clearFrom(Series, double) override {}
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}
-
-private:
-    std::string file_;
-    std::string edits_[2];
 };
 
 // Runs the calling thread, and the threads it starts, on the first of the
@@ -79,14 +63,14 @@ private:
 
 void BM_ReadAndConvert(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
-    DiscardingView view(path);
+    DiscardingPlot plot;
     std::optional<OneCore> oneCore;
     if (state.range(1) == 1)
         oneCore.emplace();
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         measurement::MeasurementState measurement;
-        measurement::Button1Click(measurement, view);
+        measurement::loadWholeFile(measurement, path, '.', plot);
         benchmark::DoNotOptimize(measurement.SampleX);
     }
     const auto bytes = static_cast<double>(state.iterations() * std::filesystem::file_size(path));

@@ -6,20 +6,20 @@
 
 #include <cstdint>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "filled_chart.h"
 #include "offscreen_application.h"
+#include "standalone_chart.h"
 
 namespace {
 
 void BM_Readout(benchmark::State& state) {
     ensureOffscreenApplication();
-    chart::MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-    const int series1 = chart.addSeries("Series1", Qt::red);
-    chart.addSeries("Series3", Qt::blue);
-    chart.setReadout({{&chart, series1, " V"}});
-    chart.resize(521, 250);
-    fillWithWave(chart, series1, state.range(0));
+    const StandaloneChart designed(createChart1(nullptr));
+    chart::MeasurementChart& chart = designed.chart;
+    chart.setReadout({{&chart, designed.series, " V"}});
+    fillWithWave(chart, designed.series, state.range(0));
     chart.show();
     chart.redrawNow();
     const QRect area = chart.axisRect()->rect();

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "filled_chart.h"
 #include "offscreen_application.h"
+#include "standalone_chart.h"
 
 namespace {
 
@@ -47,11 +49,9 @@ void BM_Redraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const std::int64_t count = state.range(0);
     const double before = allocatedBytes();
-    chart::MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-    const int series1 = chart.addSeries("Series1", Qt::red);
-    chart.addSeries("Series3", Qt::blue);
-    chart.resize(521, 250);
-    fillWithWave(chart, series1, count);
+    const StandaloneChart designed(createChart1(nullptr));
+    chart::MeasurementChart& chart = designed.chart;
+    fillWithWave(chart, designed.series, count);
     state.counters["bytes_per_point"] = (allocatedBytes() - before) / double(count);
     chart.show();
     chart.redrawNow();

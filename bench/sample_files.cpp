@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "sample_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -19,19 +20,16 @@ void writeSampleFile(const std::string& path, std::size_t readings) {
     std::mt19937 random(42);
     std::uniform_int_distribution<int> noise(-3, 3);
     int level = 150;
-    std::string chunk = "0\n5\n";
+    SampleText text;
     for (std::size_t i = 0; i < readings; ++i) {
         if (i % 64 == 0)
             level = std::clamp(level + noise(random), 100, 200);
-        chunk += std::to_string(level + noise(random));
-        chunk += '\n';
+        text.add(std::to_string(level + noise(random)));
         // Written in pieces so that 10^8 readings never sit in memory as text.
-        if (chunk.size() > (1u << 20)) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            chunk.clear();
-        }
+        if (text.text().size() > (1u << 20))
+            text.moveTo(out);
     }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.moveTo(out);
     out.close();
     if (!out)
         throw std::runtime_error("cannot write " + path);

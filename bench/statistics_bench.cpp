@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "chart/point_store.h"
 #include "filled_chart.h"
 #include "measurement/conversion_table.h"
-#include "statistics_dialog.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void BM_Statistics(benchmark::State& state) {
     fill(volts, degrees, count);
     const chart::Limits visible{0.0312345 * double(count), 0.9587654 * double(count)};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(statisticsWithin(volts, visible));
-        benchmark::DoNotOptimize(statisticsWithin(degrees, visible));
+        benchmark::DoNotOptimize(volts.yStatisticsWithin(visible));
+        benchmark::DoNotOptimize(degrees.yStatisticsWithin(visible));
     }
 }
 BENCHMARK(BM_Statistics)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);

@@ -9,14 +9,19 @@ set(MEMBACA_APP_ID org.membaca.membaca)
 
 # The manual page and the changelog are installed gzipped as Debian wants them: at maximum
 # compression and without a time stamp, so that the package is the same on every build.
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+# Compressed by the build (target gzipped_texts, part of all), again whenever the text changes.
+set(compressed)
 foreach(text membaca.1 changelog)
-  execute_process(
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/${text}
-    OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/${text}.gz
-    COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/${text})
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/packaging/${text}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/${text} ${PROJECT_BINARY_DIR}/packaging/${text}
+    COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/packaging/${text}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${text}
+    COMMENT "Compressing packaging/${text}"
+    VERBATIM)
+  list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/${text}.gz)
 endforeach()
+add_custom_target(gzipped_texts ALL DEPENDS ${compressed})
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -33,7 +38,8 @@ install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
 # The demo that "Simulasi" plays when copied into the folder the program runs in.
 install(FILES data/datsim.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/membaca)
 
-# Installing and packaging need membaca alone: do not build the tests first.
+# Installing and packaging need membaca and gzipped_texts alone (the package preset builds
+# all of its build): do not build the tests first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
@@ -44,7 +50,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the readings of a measuring de
 set(CPACK_PACKAGE_DESCRIPTION [[membaca loads a sample file recorded from a measuring device (the
 device's lowest point and range in volts, then one raw 8-bit reading per
 line), converts every reading to a voltage and to degrees, and plots both
-on two charts, all at once or replayed one reading per millisecond.
+on two charts, all at once or replayed one reading per millisecond. It can
+record a device on a serial port into a new sample file while the charts
+show it.
 
 It can also follow a file while the device appends to it, and export both
 charts as an image, or the plotted points as CSV, without a window.]])

@@ -11,51 +11,35 @@
 
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "measurement/failure.h"
-#include "measurement/main_view.h"
+#include "measurement/plot_view.h"
 #include "measurement/plotting.h"
 #include "property.h"
 #include "scratch_file.h"
 
 namespace {
 
-using measurement::MainView;
-
 // Keeps the points as bit patterns, and says stop at the stopAt-th ask.
-class PointsView : public MainView {
+class PointsPlot : public measurement::PlotView {
 public:
     std::vector<std::uint64_t> points[2];  // X and Y in turn
     std::size_t stopAt = SIZE_MAX;
     std::size_t asked = 0;
 
-    const std::string& editText(EditBox) const override { return empty_; }
-    void setEditText(EditBox, std::string) override {}
-    bool isChecked() const override { return true; }
-    void setEnabled(Control, bool) override {}
-    void setTimerRunning(bool) override {}
-    bool isTimerRunning() const override { return false; }
-    void selectTab(int) override {}
-    std::optional<std::string> chooseFile() override { return std::nullopt; }
-    void terminate() override {}
-    char decimalSeparator() const override { return '.'; }
-    void appendPoint(Series series, double x, double y) override {
+    void append(Series series, double x, double y) override {
         auto& to = points[series == Series::Series1 ? 0 : 1];
         to.push_back(std::bit_cast<std::uint64_t>(x));
         to.push_back(std::bit_cast<std::uint64_t>(y));
     }
-    void clearPoints(Series) override {}
-    void clearPointsFrom(Series, double) override {}
+    void clear(Series) override {}
+    void clearFrom(Series, double) override {}
     bool keepPlotting(const PlotProgress&) override { return ++asked < stopAt; }
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}
-
-private:
-    std::string empty_;
 };
 
 struct Outcome {
@@ -85,7 +69,7 @@ void start(measurement::MeasurementState& state, const Header& header) {
 }
 
 template <class Plot>
-Outcome plotted(const Header& header, PointsView& view, Plot plot) {
+Outcome plotted(const Header& header, PointsPlot& view, Plot plot) {
     measurement::MeasurementState state;
     start(state, header);
     Outcome outcome;
@@ -136,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t stopAt = data[1] / 4u == 0 ? SIZE_MAX : data[1] / 4u;
     fuzz::writeScratch(input.substr(2));
 
-    PointsView inChunks;
+    PointsPlot inChunks;
     inChunks.stopAt = stopAt;
     const Outcome chunks = plotted(header, inChunks, [&](measurement::MeasurementState& state) {
         measurement::plotRest(state, inChunks, plan);
     });
     // As many lines as the chunks plotted before the view said stop.
     const std::size_t lines = inChunks.asked == stopAt ? inChunks.points[0].size() / 2 : SIZE_MAX;
-    PointsView oneByOne;
+    PointsPlot oneByOne;
     const Outcome lineByLine = plotted(header, oneByOne, [&](measurement::MeasurementState& state) {
         for (std::size_t line = 0; line < lines && !state.DataFile.atEnd(); ++line) {
             state.DataFile.readLine(state.LineText);

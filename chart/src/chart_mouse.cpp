@@ -15,6 +15,11 @@ double fractionAcross(const QRect& plotArea, int x) { return double(x - plotArea
 
 double fractionUp(const QRect& plotArea, int y) { return double(plotArea.bottom() - y) / plotArea.height(); }
 
+// A left drag from `start` to `end` zooms; any other restores.
+bool zooms(QPoint start, QPoint end) {
+    return end.x() - start.x() > zoomMinimumPixels && end.y() - start.y() > zoomMinimumPixels;
+}
+
 }  // namespace
 
 ChartMouse::ChartMouse(QWidget* chart, ChartScales& scales)
@@ -33,8 +38,13 @@ void ChartMouse::press(const QMouseEvent& event, const QRect& plotArea) {
 bool ChartMouse::move(const QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     if (button_ == Qt::LeftButton) {
-        band_->setGeometry(QRect(start_, at).normalized());
-        band_->show();
+        // The rectangle shows only what releasing here would zoom into.
+        if (zooms(start_, at)) {
+            band_->setGeometry(QRect(start_, at));
+            band_->show();
+        } else {
+            band_->hide();
+        }
         return false;
     }
     if (button_ != Qt::RightButton || at == last_)
@@ -58,7 +68,7 @@ bool ChartMouse::release(const QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     if (event.button() != Qt::LeftButton || at == start_)
         return false;
-    if (at.x() - start_.x() > zoomMinimumPixels && at.y() - start_.y() > zoomMinimumPixels) {
+    if (zooms(start_, at)) {
         const Limits bottom = scales_.bottom();
         const Limits value = scales_.value();
         return scales_.fix(

@@ -13,7 +13,8 @@ namespace chart {
 
 // The charts' mouse gestures, from a press inside the plot area: a left drag
 // of more than 16 pixels both down and to the right zooms into the dragged
-// rectangle, any other left drag restores the scales, and a right drag pans
+// rectangle, shown while the mouse is where releasing would zoom; any other
+// left drag restores the scales, and a right drag pans
 // both axes with the mouse. The wheel over the plot area zooms the bottom
 // axis around the mouse, with Ctrl the value axis. A gesture that would take
 // a limit beyond the largest double leaves the scales as they are.
@@ -32,7 +33,7 @@ public:
 
 private:
     ChartScales& scales_;
-    QRubberBand* band_;  // shows the zoom rectangle while dragging
+    QRubberBand* band_;  // the zoom rectangle
     Qt::MouseButton button_ = Qt::NoButton;
     QRect plotArea_;
     QPoint start_;

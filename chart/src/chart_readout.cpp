@@ -78,6 +78,8 @@ std::optional<ChartReadout::Shown> ChartReadout::shownAt(QPoint position) const 
         if (line.chart == &chart_)
             shown.dots.emplace_back(series_.at(line.series), *y);
     }
+    if (const QString note = note_ ? note_() : QString(); !note.isEmpty())
+        shown.text += u'\n' + note;
     return shown;
 }
 

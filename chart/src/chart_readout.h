@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@ class MeasurementChart;
 // number format and at full precision (after the sample, its time in
 // seconds when the cursors know the sample rate: "sample 500 (0.25 s)") (the shortest text that reads back as
 // the same double), e.g. "2.51 V (2.5098039215686274)"; a series without a
-// point at n is left out. Nothing shows outside the plot area, where the
+// point at n is left out; then the note, if any. Nothing shows outside the plot area, where the
 // nearest point lies outside the bottom axis' limits, or without lines.
 class ChartReadout {
 public:
@@ -36,6 +37,8 @@ public:
                  const NumberSeparators& separators);
 
     void setLines(std::vector<ReadoutLine> lines) { lines_ = std::move(lines); }
+    // The tooltip's last line, when it gives one.
+    void setNote(std::function<QString()> note) { note_ = std::move(note); }
 
     // The tooltip's text for the mouse at `position` (in the chart's pixels);
     // empty where nothing shows. Logarithmic time in the points.
@@ -69,6 +72,7 @@ private:
     const ChartScales& scales_;
     const NumberSeparators& separators_;
     std::vector<ReadoutLine> lines_;
+    std::function<QString()> note_;
     std::optional<QPoint> position_;
     std::optional<Shown> shown_;
 };

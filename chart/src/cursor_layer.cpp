@@ -88,9 +88,9 @@ double CursorLayer::hiddenBy(const QRect& box) const {
         const std::size_t end = points.upperBound(std::max(from, to));
         if (begin >= end)
             continue;
-        const PointStore::YLimits limits = points.yLimits(begin, end);
-        const double top = series->pixelOf(0, limits.highest).y();
-        const double bottom = series->pixelOf(0, limits.lowest).y();
+        const Limits limits = points.yLimits(begin, end);
+        const double top = series->pixelOf(0, limits.maximum).y();
+        const double bottom = series->pixelOf(0, limits.minimum).y();
         hidden +=
             std::max(0.0, std::min<double>(bottom + 1, box.bottom()) - std::max<double>(top - 1, box.top()));
     }

@@ -62,8 +62,8 @@ QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPR
     foundRange = !points_.empty();
     if (!foundRange)
         return QCPRange();
-    const PointStore::YLimits limits = points_.yLimits(0, points_.size());
-    return QCPRange(limits.lowest, limits.highest);
+    const Limits limits = points_.yLimits(0, points_.size());
+    return QCPRange(limits.minimum, limits.maximum);
 }
 
 void LineSeries::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
@@ -88,13 +88,12 @@ void LineSeries::draw(QCPPainter* painter) {
     if (pinnedKey_) {
         // Every point in one column: the lines between them cover the span of
         // their values.
-        const PointStore::YLimits limits = points_.yLimits(0, points_.size());
+        const Limits limits = points_.yLimits(0, points_.size());
         const double column = keyPixel(0);
-        lines.append(QLineF(column, valuePixel(limits.lowest), column, valuePixel(limits.highest)));
+        lines.append(QLineF(column, valuePixel(limits.minimum), column, valuePixel(limits.maximum)));
     } else {
         const QCPRange shown = mKeyAxis->range();
-        const std::size_t first = points_.lowerBound(shown.lower);
-        const std::size_t end = points_.upperBound(shown.upper);
+        const auto [first, end] = points_.indexRange({shown.lower, shown.upper});
         const auto columns = static_cast<std::size_t>(area.width()) + 1;
         if (end - first > pointsPerColumnToSummarise * columns)
             addColumns(first, end, lines);
@@ -141,9 +140,9 @@ void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>&
             continue;
         if (joined)
             lines.append(QLineF(previous, QPointF(column, valuePixel(points_.y(begin)))));
-        const PointStore::YLimits limits = points_.yLimits(begin, columnEnd);
-        const double lowest = valuePixel(limits.lowest);
-        const double highest = valuePixel(limits.highest);
+        const Limits limits = points_.yLimits(begin, columnEnd);
+        const double lowest = valuePixel(limits.minimum);
+        const double highest = valuePixel(limits.maximum);
         if (lowest != highest)
             lines.append(QLineF(column, lowest, column, highest));
         previous = QPointF(column, valuePixel(points_.y(columnEnd - 1)));

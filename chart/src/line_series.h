@@ -30,14 +30,14 @@ public:
     const PointStore& points() const { return points_; }
 
     // See PointStore::append() and appendTabulatedRun().
-    void appendPoint(double x, double y) { points_.append(x, y); }
-    void appendTabulatedPoints(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
+    void append(double x, double y) { points_.append(x, y); }
+    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
         points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     }
     // Removes every point, or those whose X is x or more, and releases their
     // storage.
-    void clearPoints() { points_.clear(); }
-    void clearPointsFrom(double x) { points_.clearFrom(x); }
+    void clear() { points_.clear(); }
+    void clearFrom(double x) { points_.clearFrom(x); }
 
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);

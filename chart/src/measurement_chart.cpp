@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include <QShortcut>
@@ -169,27 +170,27 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     return static_cast<int>(series_.size()) - 1;
 }
 
-void MeasurementChart::appendPoint(int series, double x, double y) {
-    series_.at(series)->appendPoint(x, y);
+void MeasurementChart::append(int series, double x, double y) {
+    series_.at(series)->append(x, y);
     widenLegendFor(series);
     applyScales();
 }
 
-void MeasurementChart::appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
-                                             LowByteRun lowBytes) {
-    series_.at(series)->appendTabulatedPoints(firstX, yOfLowByte, lowBytes);
+void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
+                                          LowByteRun lowBytes) {
+    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     widenLegendFor(series);
     applyScales();
 }
 
-void MeasurementChart::clearPoints(int series) {
-    series_.at(series)->clearPoints();
+void MeasurementChart::clear(int series) {
+    series_.at(series)->clear();
     applyScales();
     emit pointsCleared();
 }
 
-void MeasurementChart::clearPointsFrom(int series, double x) {
-    series_.at(series)->clearPointsFrom(x);
+void MeasurementChart::clearFrom(int series, double x) {
+    series_.at(series)->clearFrom(x);
     applyScales();
 }
 
@@ -281,21 +282,49 @@ void MeasurementChart::scheduleRedraw() {
         redrawTimer_.start();
 }
 
+template <class Draw>
+bool MeasurementChart::drawSurvivingOutOfMemory(const Draw& draw) {
+    try {
+        draw();
+    } catch (const std::bad_alloc&) {
+        // QCustomPlot keeps refusing to replot once a replot has thrown, and
+        // a buffer it was drawing into stays busy: the next replot starts
+        // afresh.
+        mReplotting = false;
+        mPaintBuffers.clear();
+        if (!lastDrawFailed_) {
+            lastDrawFailed_ = true;
+            emit outOfMemory();
+        }
+        return false;
+    }
+    return true;
+}
+
 void MeasurementChart::redrawNow() {
     redrawTimer_.stop();
     redrawPending_ = false;
-    // The labels are chosen for the axis lengths of the previous layout. When
-    // the layout changes those lengths, another pass settles them: a third one
-    // at most, when the value labels' new width moved the bottom axis.
-    for (int pass = 0; pass < 3; ++pass) {
-        replot();
-        if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
-            break;
-    }
-    readout_->refresh();
+    const bool drawn = drawSurvivingOutOfMemory([this] {
+        // The labels are chosen for the axis lengths of the previous layout.
+        // When the layout changes those lengths, another pass settles them: a
+        // third one at most, when the value labels' new width moved the bottom
+        // axis.
+        for (int pass = 0; pass < 3; ++pass) {
+            replot();
+            if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+                break;
+        }
+        readout_->refresh();
+    });
+    // Painting what was drawn may succeed between failing redraws: only a
+    // redraw ends the failure.
+    if (drawn)
+        lastDrawFailed_ = false;
+    else
+        redrawPending_ = true;
 }
 
-void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
+void MeasurementChart::layOutFor(QSize size) {
     const QRect shown = viewport();
     setViewport(QRect(QPoint(), size));
     // The passes of redrawNow(), laid out without drawing.
@@ -305,16 +334,41 @@ void MeasurementChart::drawInto(QCPPainter& painter, QSize size) {
             break;
     }
     setViewport(shown);
-    toPainter(&painter, size.width(), size.height());
     // Back to the labels for the screen's size, drawn at the next redraw.
     if (size != shown.size())
         scheduleRedraw();
+}
+
+PlotEdges MeasurementChart::plotEdgesAt(QSize size) {
+    layOutFor(size);
+    const QRect area = axisRect()->rect();
+    return {area.left(), area.right()};
+}
+
+void MeasurementChart::drawInto(QCPPainter& painter, QSize size, std::optional<PlotEdges> edges) {
+    QCPAxisRect* area = axisRect();
+    if (edges) {
+        // Margins around the plot area within its cell of the layout: the
+        // cell's edges do not move with them.
+        layOutFor(size);
+        const QRect cell = area->outerRect();
+        area->setAutoMargins(QCP::msTop | QCP::msBottom);
+        area->setMargins(QMargins(edges->left - cell.left(), 0, cell.right() - edges->right, 0));
+    }
+    layOutFor(size);
+    toPainter(&painter, size.width(), size.height());
+    if (edges) {
+        area->setAutoMargins(QCP::msAll);
+        scheduleRedraw();
+    }
 }
 
 void MeasurementChart::setReadout(std::vector<ReadoutLine> lines) {
     readout_->setLines(std::move(lines));
     readout_->refresh();
 }
+
+void MeasurementChart::setReadoutNote(std::function<QString()> note) { readout_->setNote(std::move(note)); }
 
 QString MeasurementChart::readoutText(QPoint position) const { return readout_->textAt(position); }
 
@@ -372,10 +426,27 @@ void MeasurementChart::resizeEvent(QResizeEvent* event) {
 }
 
 void MeasurementChart::paintEvent(QPaintEvent* event) {
-    QCustomPlot::paintEvent(event);
-    // Over the drawn chart, so that following the mouse redraws nothing.
-    QPainter painter(this);
-    readout_->paint(painter);
+    drawSurvivingOutOfMemory([this, event] {
+        QCustomPlot::paintEvent(event);
+        // Over the drawn chart, so that following the mouse redraws nothing.
+        QPainter painter(this);
+        readout_->paint(painter);
+        // Its keys act only while it has the focus, so it shows when it has.
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        }
+    });
+}
+
+void MeasurementChart::focusInEvent(QFocusEvent* event) {
+    QCustomPlot::focusInEvent(event);
+    update();
+}
+
+void MeasurementChart::focusOutEvent(QFocusEvent* event) {
+    QCustomPlot::focusOutEvent(event);
+    update();
 }
 
 void MeasurementChart::mousePressEvent(QMouseEvent* event) {

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include "chart/measurement_chart.h"
@@ -27,18 +31,55 @@ QSize totalSize(std::span<const ChartPicture> charts) {
     return total;
 }
 
+// The plot areas of charts drawn one above the other line up, so that a
+// sample lies at the same x in each: they span what all of them have room for.
+std::optional<chart::PlotEdges> commonPlotEdges(std::span<const ChartPicture> charts) {
+    if (charts.size() < 2)
+        return std::nullopt;
+    std::optional<chart::PlotEdges> common;
+    for (const ChartPicture& picture : charts) {
+        const chart::PlotEdges own = picture.chart->plotEdgesAt(picture.size);
+        common = common
+                     ? chart::PlotEdges{std::max(common->left, own.left), std::min(common->right, own.right)}
+                     : own;
+    }
+    // Charts too narrow to share a plot area keep their own.
+    if (common->right <= common->left)
+        return std::nullopt;
+    return common;
+}
+
 void draw(QCPPainter& painter, std::span<const ChartPicture> charts) {
     if (charts.empty())
         return;
     painter.fillRect(QRect(QPoint(), totalSize(charts)), charts.front().chart->palette().window());
+    const std::optional<chart::PlotEdges> edges = commonPlotEdges(charts);
     int top = 0;
     for (const ChartPicture& picture : charts) {
         painter.save();
         painter.translate(0, top);
-        picture.chart->drawInto(painter, picture.size);
+        picture.chart->drawInto(painter, picture.size, edges);
         painter.restore();
         top += picture.size.height();
     }
+}
+
+// SVG names each text's font by the family asked for ("Comic Sans MS"),
+// which Qt drew with a substitute where it is missing; another viewer would
+// pick its own. Named instead by the family drawn with, as PDF embeds it.
+QByteArray namingFontsDrawn(const QByteArray& svg) {
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString named;
+    named.reserve(text.size());
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : family.globalMatch(text)) {
+        named += QStringView(text).mid(from, match.capturedStart(1) - from);
+        named += QFontInfo(QFont(match.captured(1))).family().toHtmlEscaped();
+        from = match.capturedEnd(1);
+    }
+    named += QStringView(text).mid(from);
+    return named.toUtf8();
 }
 
 void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPicture> charts) {
@@ -52,13 +93,19 @@ void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPic
         QCPPainter painter(&pdf);
         draw(painter, charts);
     } else if (format == ImageFormat::Svg) {
+        QBuffer drawn;
+        drawn.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file.device());
+        svg.setOutputDevice(&drawn);
         svg.setSize(total);
         svg.setViewBox(QRect(QPoint(), total));
         svg.setResolution(pixelsPerInch);
-        QCPPainter painter(&svg);
-        draw(painter, charts);
+        {
+            QCPPainter painter(&svg);
+            draw(painter, charts);
+        }
+        const QByteArray named = namingFontsDrawn(drawn.data());
+        file.write({named.constData(), static_cast<std::size_t>(named.size())});
     } else {
         const QImage image = chartImage(charts);
         if (image.isNull())

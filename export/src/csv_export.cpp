@@ -106,13 +106,9 @@ private:
     ValueTexts degreeTexts_;
 };
 
-// The indexes [begin, end) of the points within `range`.
-std::pair<std::size_t, std::size_t> within(const chart::PointStore& points,
-                                           std::optional<chart::Limits> range) {
-    if (!range)
-        return {0, points.size()};
-    const std::size_t begin = points.lowerBound(range->minimum);
-    return {begin, std::max(begin, points.upperBound(range->maximum))};
+// The points within `range`; all without one.
+chart::IndexRange within(const chart::PointStore& points, std::optional<chart::Limits> range) {
+    return range ? points.indexRange(*range) : chart::IndexRange{0, points.size()};
 }
 
 }  // namespace

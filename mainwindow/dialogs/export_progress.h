@@ -2,32 +2,21 @@
 
 #pragma once
 
-#include <QElapsedTimer>
-#include <QPointer>
+#include "job_progress.h"
 
-class QProgressDialog;
 class QWidget;
 
-// Progress of a long export, for as long as the object lives: once writing
-// has taken longer than a moment, a window-modal dialog named
-// "ExportProgress" shows the share written (0 to 100 %) and offers Cancel (or
-// Escape). The window keeps painting meanwhile. The dialog goes with the
-// object.
+// Progress of an export of data, for as long as the object lives: a
+// JobProgress whose dialog, "ExportProgress", shows the share written (0 to
+// 100 %). The moment of quiet counts from the object's creation.
 class ExportProgress {
 public:
-    // The moment of quiet counts from now.
     explicit ExportProgress(QWidget* window);
-    ~ExportProgress();
-    ExportProgress(const ExportProgress&) = delete;
-    ExportProgress& operator=(const ExportProgress&) = delete;
 
-    // Called between batches of lines with the share written, 0 to 1: shows
-    // or updates the dialog when due and lets the window paint. False once
-    // the user has cancelled.
+    // Called between batches of lines with the share written, 0 to 1; false
+    // once the user has cancelled.
     bool keepGoing(double share);
 
 private:
-    QWidget* window_;
-    QElapsedTimer sinceStart_;
-    QPointer<QProgressDialog> dialog_;
+    JobProgress job_;
 };

@@ -2,39 +2,26 @@
 
 #pragma once
 
-#include <QElapsedTimer>
-#include <QPointer>
+#include "job_progress.h"
+#include "measurement/plot_view.h"
 
-#include "measurement/main_view.h"
-
-class QProgressDialog;
 class QWidget;
 
-// Progress of a long Load, for as long as the object lives: once plotting the
-// chosen file has taken longer than a moment, a window-modal dialog shows the
-// share of the file read (0 to 100 %) and counts the readings, and offers
-// Cancel (or Escape: the dialog keeps the keyboard while it is up). From the
-// start the window paints, and its charts redraw what is plotted so far, up
-// to 10 times a second; it takes no input before the dialog is up. The
-// dialog goes with the object.
+// Progress of a Load, for as long as the object lives: a JobProgress whose
+// dialog, "LoadProgress", shows the share of the file read (0 to 100 %) and
+// counts the readings plotted.
 class LoadProgress {
 public:
-    explicit LoadProgress(QWidget* window) : window_(window) {}
-    ~LoadProgress();
-    LoadProgress(const LoadProgress&) = delete;
-    LoadProgress& operator=(const LoadProgress&) = delete;
+    explicit LoadProgress(QWidget* window) : job_(window, QStringLiteral("LoadProgress")) {}
 
     // The file has been chosen: the moment of quiet counts from now, or else
-    // from the first call of keepGoing. Nothing is shown before.
-    void start();
+    // from the first call of keepGoing.
+    void start() { job_.start(); }
 
-    // Called between batches of plotted readings: shows or updates the dialog
-    // and lets the window paint when due. False once the user has cancelled.
-    bool keepGoing(const measurement::MainView::PlotProgress& progress);
+    // Called between batches of plotted readings; false once the user has
+    // cancelled.
+    bool keepGoing(const measurement::PlotView::PlotProgress& progress);
 
 private:
-    QWidget* window_;
-    QElapsedTimer sinceStart_;
-    qint64 paintedAt_ = 0;  // when the window last painted, counted as sinceStart_
-    QPointer<QProgressDialog> dialog_;
+    JobProgress job_;
 };

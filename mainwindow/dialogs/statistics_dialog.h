@@ -2,25 +2,40 @@
 
 #pragma once
 
-#include <QDialog>
+#include <optional>
 
-#include "chart/chart_scales.h"
+#include <QDialog>
+#include <QString>
+
+#include "chart/limits.h"
 #include "chart/number_format.h"
 #include "chart/point_store.h"
 #include "chart/y_statistics.h"
 
-// The statistics of the Y of the points whose X lies in `xRange`, both ends
-// included; in time logarithmic in the points and linear in their blocks.
-chart::YStatistics statisticsWithin(const chart::PointStore& points, chart::Limits xRange);
+// The X of the first and of the last point of `volts` or `degrees` whose X
+// lies in `xRange`, both ends included: the samples the statistics count.
+// Nothing when no point lies there.
+std::optional<chart::Limits> samplesCounted(const chart::PointStore& volts, const chart::PointStore& degrees,
+                                            chart::Limits xRange);
 
 // "Statistics", named "StatisticsDialog": the points of both curves whose
-// sample number lies in `samples` (both ends included): their count, minimum,
-// maximum, mean and standard deviation, the voltage's and the degrees' side
-// by side, in the charts' number format ("–" where there is no value). Each
+// sample number lies in `samples` (the first and the last sample counted):
+// their count, minimum, maximum, mean and standard deviation, the voltage's
+// and the degrees' side by side, in the charts' number format, the values of
+// a column with one number of decimals ("–" where there is no value). Each
 // value is a label named after its curve and row ("VoltageMean",
-// "DegreesCount", ...). "Close" closes it.
+// "DegreesCount", ...), the range a label named "Samples". Without
+// `samples` (no point in the range) it says so instead, and shows no figures.
+// "Copy" and Ctrl+C put text() on the clipboard; "Close" closes it.
 class StatisticsDialog : public QDialog {
 public:
-    StatisticsDialog(QWidget* window, chart::Limits samples, const chart::YStatistics& volts,
+    StatisticsDialog(QWidget* window, std::optional<chart::Limits> samples, const chart::YStatistics& volts,
                      const chart::YStatistics& degrees, const chart::NumberSeparators& separators);
+
+    // The figures as shown, tab-separated: a header row with the range and
+    // each column's unit, then a row a figure; lines end with LF.
+    QString text() const { return text_; }
+
+private:
+    QString text_;
 };

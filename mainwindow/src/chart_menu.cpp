@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -40,13 +41,15 @@ public:
 }  // namespace
 
 ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-                     const chart::NumberSeparators& separators, chart::ChartCursors& cursors)
+                     const chart::NumberSeparators& separators, std::function<QString()> sampleName,
+                     chart::ChartCursors& cursors)
     : QObject(window),
       window_(window),
       reports_(reports),
       voltage_(voltage),
       degrees_(degrees),
       separators_(separators),
+      sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)),
       cursors_(cursors) {
     menu_->setObjectName(QStringLiteral("ChartMenu"));
@@ -116,6 +119,12 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* chart = qobject_cast<chart::MeasurementChart*>(watched);
     if (!chart)
         return false;
+    // A chart on a page that takes no input answers nothing. Filters see a
+    // disabled widget's events before it drops them.
+    if (!chart->isEnabled()) {
+        rightPressedOn_ = nullptr;
+        return event->type() == QEvent::ContextMenu;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
@@ -165,7 +174,8 @@ void ChartMenu::saveImage(chart::MeasurementChart& chart) {
     const std::optional<QString> path =
         chooseFileToSave(window_, QStringLiteral("Save image"),
                          {QStringLiteral("PNG image (*.png)"), QStringLiteral("JPEG image (*.jpg *.jpeg)"),
-                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")});
+                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")},
+                         sampleName_());
     if (!path)
         return;
     const BusyCursor busy;
@@ -173,8 +183,8 @@ void ChartMenu::saveImage(chart::MeasurementChart& chart) {
 }
 
 void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
-    const std::optional<QString> path =
-        chooseFileToSave(window_, QStringLiteral("Export data"), {QStringLiteral("CSV file (*.csv)")});
+    const std::optional<QString> path = chooseFileToSave(window_, QStringLiteral("Export data"),
+                                                         {QStringLiteral("CSV file (*.csv)")}, sampleName_());
     if (!path)
         return;
     ExportProgress progress(window_);
@@ -184,9 +194,10 @@ void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
-    const chart::Limits samples = chart.visibleXRange();
-    StatisticsDialog dialog(window_, samples,
-                            statisticsWithin(voltage_.chart->points(voltage_.series), samples),
-                            statisticsWithin(degrees_.chart->points(degrees_.series), samples), separators_);
+    const chart::Limits shown = chart.visibleXRange();
+    const chart::PointStore& volts = voltage_.chart->points(voltage_.series);
+    const chart::PointStore& degrees = degrees_.chart->points(degrees_.series);
+    StatisticsDialog dialog(window_, samplesCounted(volts, degrees, shown), volts.yStatisticsWithin(shown),
+                            degrees.yStatisticsWithin(shown), separators_);
     dialog.exec();
 }

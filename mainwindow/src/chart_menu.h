@@ -21,7 +21,8 @@ class QMenu;
 
 // The charts' context menu, "ChartMenu": a right click on a chart that does
 // not drag (a right drag pans), or the Menu key while a chart has the focus,
-// opens it; its commands act on that chart. They are "Restore scales", "Copy
+// opens it, unless the chart takes no input (its page disabled); its
+// commands act on that chart. They are "Restore scales", "Copy
 // image" (to the clipboard), "Save image…", "Export data…" (every point),
 // "Export visible data…" (the points of the X range shown) and
 // "Statistics…"; each action's object name is its text, as is the name
@@ -29,7 +30,8 @@ class QMenu;
 // Images are of the chart as shown; the data and the statistics are of both
 // curves, joined by sample number, over the X range of the chart the menu
 // was opened on. Files are written only where the operator chose in the save
-// dialog. An image is written while the busy cursor shows; a long export of
+// dialog, which suggests the sample file's name with the format's extension.
+// An image is written while the busy cursor shows; a long export of
 // data shows its progress and can be cancelled, leaving no file, and the
 // window keeps painting and playback goes on meanwhile (what playback adds
 // during an export may be left out of it). A command's failure goes to the
@@ -43,9 +45,12 @@ class QMenu;
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts and parents the menu and the dialogs; the
-    // separators are those the charts show, read when the statistics show.
+    // separators are those the charts show, read when the statistics show;
+    // `sampleName` gives the name the save dialogs suggest, without its
+    // extension (empty for none).
     ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-              const chart::NumberSeparators& separators, chart::ChartCursors& cursors);
+              const chart::NumberSeparators& separators, std::function<QString()> sampleName,
+              chart::ChartCursors& cursors);
 
     // Adds the window's own commands at the end, after a separator; they act
     // on the window, whichever chart the menu was opened on.
@@ -69,6 +74,7 @@ private:
     DesignedChart voltage_;
     DesignedChart degrees_;
     const chart::NumberSeparators& separators_;
+    std::function<QString()> sampleName_;
     QMenu* menu_;
     chart::ChartCursors& cursors_;
     QPointer<chart::MeasurementChart> target_;

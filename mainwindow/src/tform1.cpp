@@ -11,15 +11,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -30,8 +31,10 @@
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "chart_menu.h"
+#include "device_recording.h"
 #include "error_report.h"
 #include "file_follower.h"
+#include "form_view.h"
 #include "load_progress.h"
 #include "measurement/failure.h"
 #include "measurement/following.h"
@@ -77,6 +80,7 @@ TForm1::TForm1(QWidget* parent)
     addCommands();
     bindEvents();
     readNumberSeparators();
+    ownView_ = std::make_unique<FormView>(*this);
     run(measurement::FormCreate);
 }
 
@@ -118,7 +122,7 @@ void TForm1::buildDesign() {
     Series2_ = chart2.series;
     // Either chart's readout gives a sample's voltage and its degrees.
     const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
-                                                  {Chart2_, Series2_, QStringLiteral("°")}};
+                                                  {Chart2_, Series2_, QStringLiteral(" °C")}};
     Chart1_->setReadout(readout);
     Chart2_->setReadout(readout);
     cursors_ = new chart::ChartCursors({Chart1_, Series1_}, {Chart2_, Series2_}, this);
@@ -169,11 +173,41 @@ void TForm1::addCommands() {
     // Added to the window, so that their shortcuts work on every page.
     addAction(FollowFile_);
     addAction(Reload_);
-    auto* chartMenu =
-        new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_, *cursors_);
-    chartMenu->addWindowCommands({FollowFile_, Reload_});
+    // Keys of the window's own buttons and close box, on every page.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+            &TForm1::load);
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
+    auto* chartMenu = new ChartMenu(
+        this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_,
+        [this] { return sampleName_; }, *cursors_);
     follower_ = new FileFollower(this);
+    addRecording();
+    chartMenu->addWindowCommands(
+        {FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction()});
 }
+
+// The recording's file is followed as "Follow file" follows; once the
+// recording ends, only if it is still the file open.
+void TForm1::addRecording() {
+    const auto isOpen = [this](const QString& file) {
+        return state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString();
+    };
+    recording_ = new DeviceRecording(this, *reports_, separators_,
+                                     {[this](const QString& file) { openOnStart(file, true); },
+                                      [this](const QString&) {
+                                          if (!loadProgress_)
+                                              run(measurement::FollowedFileChanged, Report::afterTick);
+                                      },
+                                      [this, isOpen](const QString& file) {
+                                          if (isOpen(file))
+                                              run(measurement::FollowedFileEnded);
+                                      }});
+    for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
+        chart->setReadoutNote([this] { return recording_->statusLine(); });
+}
+
+void TForm1::recordOnStart(const device::RecordingRequest& request) { recording_->start(request); }
 
 void TForm1::bindEvents() {
     using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);
@@ -200,6 +234,10 @@ void TForm1::bindEvents() {
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
+    // Redraws run from the event loop, which no failure may leave.
+    for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
+        connect(chart, &chart::MeasurementChart::outOfMemory, this,
+                [this] { reports_->showAfterTick(std::make_exception_ptr(std::bad_alloc())); });
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, Report::afterTick); });
 }
@@ -218,18 +256,26 @@ void TForm1::openOnStart(const QString& file, bool follow) {
     CheckBox1_->setChecked(true);
     FollowFile_->setChecked(follow);
     loadGiven(file);
+    // A file that could not be loaded is not followed: checked, the command
+    // would promise what nothing does.
+    if (!state_.FileOpen)
+        FollowFile_->setChecked(false);
 }
 
 template <class Operation>
 void TForm1::run(const Operation& operation, Report report) {
     try {
-        operation(state_, *this);
+        operation(state_, view());
     } catch (...) {
         if (report == Report::atOnce)
             reports_->show(std::current_exception());
         else
             reports_->showAfterTick(std::current_exception());
     }
+    // Remembered past the file's closing, when playback ends or "Reset" runs.
+    if (state_.FileOpen)
+        sampleName_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())))
+                          .completeBaseName();
     followOpenFile();
 }
 
@@ -246,7 +292,7 @@ void TForm1::runWithProgress(const Operation& operation) {
 // Every operation may open, close or end following a file, so the watch is
 // brought up to date after each.
 void TForm1::followOpenFile() {
-    if (FollowFile_->isChecked() && CheckBox1_->isChecked() && state_.FileOpen)
+    if (measurement::followingActs(state_, view()))
         follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
     else
         follower_->stop();
@@ -281,6 +327,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    recording_->stop();
     run(measurement::FormClose);
     // The program ends with this window: no tick or change may read the file
     // just closed.
@@ -301,82 +348,8 @@ void TForm1::readNumberSeparators() {
     Chart2_->setNumberSeparators(separators_);
 }
 
-ByteTextEdit* TForm1::edit(EditBox box) const { return box == EditBox::Edit1 ? Edit1_ : Edit2_; }
-
-const std::string& TForm1::editText(EditBox box) const { return edit(box)->bytes(); }
-
-void TForm1::setEditText(EditBox box, std::string text) { edit(box)->setBytes(std::move(text)); }
-
-bool TForm1::isChecked() const { return CheckBox1_->isChecked(); }
-
-void TForm1::setEnabled(Control control, bool enabled) {
-    // A disabled page keeps its tab selectable; only the page's controls are
-    // disabled, through the page.
-    QWidget* const widgets[] = {TabSheet2_, TabSheet3_, Button2_, Button3_, Button4_};
-    widgets[static_cast<int>(control)]->setEnabled(enabled);
+measurement::MainView& TForm1::view() const {
+    return standIn_ ? *standIn_ : static_cast<measurement::MainView&>(*ownView_);
 }
 
-void TForm1::setTimerRunning(bool running) {
-    if (running)
-        Timer1_->start();
-    else
-        Timer1_->stop();
-}
-
-bool TForm1::isTimerRunning() const { return Timer1_->isRunning(); }
-
-void TForm1::selectTab(int index) { PageControl1_->setCurrentIndex(index); }
-
-std::optional<std::string> TForm1::chooseFile() {
-    const std::optional<QString> chosen = givenFile_ ? givenFile_ : OpenDialog1_->choose();
-    if (!chosen)
-        return std::nullopt;
-    if (loadProgress_)
-        loadProgress_->start();
-    return QFile::encodeName(*chosen).toStdString();
-}
-
-void TForm1::terminate() {
-    // Queued, so the event being handled completes first.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-}
-
-char TForm1::decimalSeparator() const { return static_cast<char>(separators_.decimal.unicode()); }
-
-std::pair<chart::MeasurementChart*, int> TForm1::chartOf(Series series) const {
-    return series == Series::Series1 ? std::pair{Chart1_, Series1_} : std::pair{Chart2_, Series2_};
-}
-
-void TForm1::appendPoint(Series series, double x, double y) {
-    const auto [chart, index] = chartOf(series);
-    chart->appendPoint(index, x, y);
-}
-
-void TForm1::appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                   measurement::LowByteRun lowBytes) {
-    const auto [chart, index] = chartOf(series);
-    chart->appendTabulatedPoints(index, firstX, yOfLowByte, lowBytes);
-}
-
-bool TForm1::keepPlotting(const PlotProgress& progress) {
-    return !loadProgress_ || loadProgress_->keepGoing(progress);
-}
-
-void TForm1::clearPoints(Series series) {
-    const auto [chart, index] = chartOf(series);
-    chart->clearPoints(index);
-}
-
-void TForm1::clearPointsFrom(Series series, double x) {
-    const auto [chart, index] = chartOf(series);
-    chart->clearPointsFrom(index, x);
-}
-
-bool TForm1::isFollowChecked() const { return FollowFile_->isChecked(); }
-
-void TForm1::uncheckFollow() { FollowFile_->setChecked(false); }
-
-void TForm1::setAxisMaximum(double value) { Chart1_->setValueMaximum(value); }
-
-void TForm1::setAxisMinimum(double value) { Chart1_->setValueMinimum(value); }
+void TForm1::actOn(std::unique_ptr<measurement::MainView> standIn) { standIn_ = std::move(standIn); }

@@ -18,9 +18,9 @@ ChunkPlan chunkPlanFor(std::uint64_t bytes) {
     return {chunkBytes, cores - 1};
 }
 
-ChunkPipeline::ChunkPipeline(const SampleFile& file, const ConversionTable& table, std::uint64_t start,
+ChunkPipeline::ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start,
                              ChunkPlan plan, std::size_t marksEvery)
-    : file_(file),
+    : bytes_(bytes),
       table_(table),
       start_(start),
       chunkBytes_(plan.chunkBytes),
@@ -78,7 +78,7 @@ void ChunkPipeline::convertNext(std::unique_lock<std::mutex>& lock) {
 
 ConvertedChunk& ChunkPipeline::convert(std::size_t index) {
     ConvertedChunk& chunk = slots_[index % slots_.size()].chunk;
-    chunk.convert(file_, table_, start_ + std::uint64_t{index} * chunkBytes_, chunkBytes_, index == 0,
+    chunk.convert(bytes_, table_, start_ + std::uint64_t{index} * chunkBytes_, chunkBytes_, index == 0,
                   marksEvery_);
     return chunk;
 }

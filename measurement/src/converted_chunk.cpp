@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "measurement/byte_source.h"
 #include "measurement/conversion_table.h"
 #include "measurement/failure.h"
 #include "measurement/numbers.h"
@@ -26,7 +27,7 @@ const char* findLineFeed(const char* begin, const char* end) {
 
 }  // namespace
 
-void ConvertedChunk::convert(const SampleFile& file, const ConversionTable& table, std::uint64_t first,
+void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& table, std::uint64_t first,
                              std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept {
     readings_ = 0;
     marks_.clear();
@@ -35,7 +36,7 @@ void ConvertedChunk::convert(const SampleFile& file, const ConversionTable& tabl
     failure_ = nullptr;
     stoppedAtLine_ = false;
     try {
-        read(file, first, chunkBytes, firstStartsLine);
+        read(bytes, first, chunkBytes, firstStartsLine);
         convertLines(table, marksEvery);
     } catch (...) {
         // Nothing of the chunk is kept: its readings may lack their marks.
@@ -48,14 +49,14 @@ void ConvertedChunk::convert(const SampleFile& file, const ConversionTable& tabl
     }
 }
 
-void ConvertedChunk::read(const SampleFile& file, std::uint64_t first, std::size_t chunkBytes,
+void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes,
                           bool firstStartsLine) {
     // The byte before the range tells whether a line starts at its first byte.
     from_ = firstStartsLine ? first : first - 1;
     const std::size_t rangeBytes = static_cast<std::size_t>(first + chunkBytes - from_);
     std::size_t wanted = rangeBytes + lookAhead;
     reserveBytes(wanted, 0);
-    std::size_t got = readInto(file, 0, wanted);
+    std::size_t got = readInto(bytes, 0, wanted);
 
     linesBegin_ = 0;
     if (!firstStartsLine) {
@@ -87,7 +88,7 @@ void ConvertedChunk::read(const SampleFile& file, std::uint64_t first, std::size
         }
         wanted = 2 * got;
         reserveBytes(wanted, got);
-        got += readInto(file, got, wanted - got);
+        got += readInto(bytes, got, wanted - got);
     }
 }
 
@@ -168,8 +169,8 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
     finish(dataEndsAtLinesEnd_ ? ChunkEnd::dataEnded : ChunkEnd::more, end);
 }
 
-std::size_t ConvertedChunk::readInto(const SampleFile& file, std::size_t at, std::size_t size) {
-    return file.readAt(from_ + at, data() + at, size);
+std::size_t ConvertedChunk::readInto(const ByteSource& bytes, std::size_t at, std::size_t size) {
+    return bytes.readAt(from_ + at, data() + at, size);
 }
 
 void ConvertedChunk::reserveBytes(std::size_t size, std::size_t kept) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "measurement/failure.h"
+#include "measurement/followed_file.h"
 #include "measurement/plotting.h"
 
 namespace measurement {
@@ -13,8 +14,8 @@ namespace {
 
 // Checked while waiting for more: a file that was cut or swapped would
 // otherwise be waited on for ever, or read from a place that means nothing.
-void stopIfTruncatedOrReplaced(MeasurementState& state, MainView& view) {
-    if (!state.DataFile.truncatedOrReplaced())
+void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
+    if (!followed.truncatedOrReplaced())
         return;
     view.uncheckFollow();
     throw Failure("The followed file was truncated or replaced; following stopped");
@@ -24,13 +25,14 @@ void stopIfTruncatedOrReplaced(MeasurementState& state, MainView& view) {
 
 bool readPlayedLine(MeasurementState& state, MainView& view) {
     if (view.isFollowChecked()) {
-        if (!state.DataFile.atCtrlZ()) {
-            if (!state.DataFile.readWholeLine(state.LineText)) {
-                stopIfTruncatedOrReplaced(state, view);
+        FollowedFile followed(state.DataFile);
+        if (!followed.atCtrlZ()) {
+            if (!followed.readWholeLine(state.LineText)) {
+                stopIfTruncatedOrReplaced(followed, view);
                 return false;
             }
             // The data ends right after this line: it plays as the last one.
-            if (state.DataFile.atCtrlZ())
+            if (followed.atCtrlZ())
                 view.uncheckFollow();
             return true;
         }
@@ -40,24 +42,47 @@ bool readPlayedLine(MeasurementState& state, MainView& view) {
     return true;
 }
 
+bool followingActs(const MeasurementState& state, const MainView& view) {
+    return state.FileOpen && view.isFollowChecked() && view.isChecked();
+}
+
 void FollowedFileChanged(MeasurementState& state, MainView& view) {
-    if (!state.FileOpen || !view.isFollowChecked() || !view.isChecked())
+    if (!followingActs(state, view))
         return;
     // A device goes on writing after a bad line, so the lines after it are
     // plotted too.
     std::exception_ptr firstFailure;
-    while (!state.DataFile.atCtrlZ() && state.DataFile.readWholeLine(state.LineText)) {
+    FollowedFile followed(state.DataFile);
+    while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
         try {
-            plotLine(state, view);
+            plotLine(state, view.plot());
         } catch (const Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
         }
     }
-    if (state.DataFile.atCtrlZ())
+    if (followed.atCtrlZ())
         view.uncheckFollow();
     else
-        stopIfTruncatedOrReplaced(state, view);
+        stopIfTruncatedOrReplaced(followed, view);
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
+void FollowedFileEnded(MeasurementState& state, MainView& view) {
+    if (!followingActs(state, view))
+        return;
+    std::exception_ptr firstFailure;
+    while (!state.DataFile.atEnd()) {
+        state.DataFile.readLine(state.LineText);
+        try {
+            plotLine(state, view.plot());
+        } catch (const Failure&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    view.uncheckFollow();
     if (firstFailure)
         std::rethrow_exception(firstFailure);
 }

@@ -8,6 +8,7 @@
 
 #include "measurement/conversions.h"
 #include "measurement/failure.h"
+#include "measurement/followed_file.h"
 #include "measurement/following.h"
 #include "measurement/numbers.h"
 #include "measurement/plotting.h"
@@ -18,7 +19,7 @@ namespace {
 
 using EditBox = MainView::EditBox;
 using Control = MainView::Control;
-using Series = MainView::Series;
+using Series = PlotView::Series;
 
 const char* const defaultFileName = "datsim.txt";
 
@@ -77,13 +78,15 @@ void loadOpened(MeasurementState& state, MainView& view, SampleFile chosen) {
     }
     startDataFile(state, view, std::move(chosen));
     if (view.isChecked()) {
+        const ChunkPlan plan = chunkPlanFor(bytesLeft(state.DataFile));
         // A reading still being written is left to following.
         if (view.isFollowChecked())
-            state.DataFile.holdPartialLastLine();
-        plotRest(state, view, chunkPlanFor(bytesLeft(state.DataFile)));
+            plotRest(state, view.plot(), plan, FollowedFile(state.DataFile).wholeLines());
+        else
+            plotRest(state, view.plot(), plan);
     }
-    view.setAxisMaximum(spanTop(state.LowestPoint, state.Range));
-    view.setAxisMinimum(state.LowestPoint);
+    view.plot().setAxisMaximum(spanTop(state.LowestPoint, state.Range));
+    view.plot().setAxisMinimum(state.LowestPoint);
     view.setEnabled(Control::TabSheet2, true);
     view.setEnabled(Control::TabSheet3, true);
 }
@@ -123,6 +126,9 @@ void ReloadClick(MeasurementState& state, MainView& view) {
         if (view.isTimerRunning())
             Button3Click(state, view);
         Button4Click(state, view);
+        // Numbered as a fresh start numbers it, so a reloaded file exports as
+        // the same file loaded at start; "Reset" alone keeps its own numbering.
+        state.SampleX = -1.0;
         loadOpened(state, view, std::move(again));
     } catch (const std::bad_alloc&) {
         throw outOfMemory;
@@ -148,7 +154,7 @@ void Timer1Timer(MeasurementState& state, MainView& view) {
         state.FileOpen = false;
         state.DataFile.close();
     }
-    plotLine(state, view);
+    plotLine(state, view.plot());
 }
 
 void Button3Click(MeasurementState&, MainView& view) {
@@ -159,8 +165,8 @@ void Button3Click(MeasurementState&, MainView& view) {
 void Button4Click(MeasurementState& state, MainView& view) {
     // Both curves restart together; a degree curve kept across the restarted
     // numbering would run back and forth over its old points.
-    view.clearPoints(Series::Series1);
-    view.clearPoints(Series::Series2);
+    view.plot().clear(Series::Series1);
+    view.plot().clear(Series::Series2);
     state.SampleX = 0.0;
     if (state.FileOpen)
         closeDataFile(state);

@@ -7,12 +7,13 @@
 #include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
 #include "measurement/numbers.h"
+#include "measurement/platform_file.h"
 
 namespace measurement {
 
 namespace {
 
-using Series = MainView::Series;
+using Series = PlotView::Series;
 
 // Readings per run handed to the window: large enough that the per-append
 // work of the window vanishes, small enough to stay in the cache.
@@ -40,33 +41,37 @@ private:
 // paired: where the view fails to append (out of memory), the points from
 // firstX on are taken back from both.
 template <class Append>
-void appendPaired(MainView& view, double firstX, const Append& append) {
+void appendPaired(PlotView& view, double firstX, const Append& append) {
     try {
         append();
     } catch (...) {
-        view.clearPointsFrom(Series::Series1, firstX);
-        view.clearPointsFrom(Series::Series2, firstX);
+        view.clearFrom(Series::Series1, firstX);
+        view.clearFrom(Series::Series2, firstX);
         throw;
     }
 }
 
 }  // namespace
 
-void plotLine(MeasurementState& state, MainView& view) {
+void plotLine(MeasurementState& state, PlotView& view) {
     const std::int32_t reading = toInteger(state.LineText);
     const double volts = voltage(reading, state.Range, state.LowestPoint);
     state.SampleX += 1.0;
     const double x = state.SampleX;
-    appendPaired(view, x, [&] { view.appendPoint(Series::Series1, x, volts); });
+    appendPaired(view, x, [&] { view.append(Series::Series1, x, volts); });
     const double degreesOfVolts = degrees(volts);  // its overflow keeps the voltage
-    appendPaired(view, x, [&] { view.appendPoint(Series::Series2, x, degreesOfVolts); });
+    appendPaired(view, x, [&] { view.append(Series::Series2, x, degreesOfVolts); });
 }
 
-void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan) {
+void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan) {
+    plotRest(state, view, plan, state.DataFile.file());
+}
+
+void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan, const ByteSource& bytes) {
     const ConversionTable table(state.Range, state.LowestPoint);
     ResumeAfterPlotted plotted(state.DataFile);
     // Declared after the guard: its workers stop before the reader moves.
-    ChunkPipeline chunks(state.DataFile, table, plotted.offset(), plan, runLength);
+    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, runLength);
     std::size_t readings = 0;
     for (;;) {
         const ConvertedChunk& chunk = chunks.next();
@@ -77,8 +82,8 @@ void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan) {
             // once gives what adding 1 per reading gives.
             const double firstX = state.SampleX + 1.0;
             appendPaired(view, firstX, [&] {
-                view.appendTabulatedPoints(Series::Series1, firstX, table.volts(), run);
-                view.appendTabulatedPoints(Series::Series2, firstX, table.degrees(), run);
+                view.appendTabulatedRun(Series::Series1, firstX, table.volts(), run);
+                view.appendTabulatedRun(Series::Series2, firstX, table.degrees(), run);
             });
             state.SampleX += static_cast<double>(run.size());
             chunk.lineBefore(mark.offset, state.LineText);

@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "measurement/platform_cpu.h"
+
 namespace measurement {
 namespace {
 
@@ -322,8 +324,6 @@ PlainScan scanPlainReadingsSse2(const char* begin, const char* end, std::uint8_t
                                                                              std::size_t capacity) {
     return scanWith<Avx2Bytes>(begin, end, lowBytes, capacity);
 }
-
-bool avx2Supported() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"); }
 
 PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes,
                             std::size_t capacity) {

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <locale.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "platform_locale.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "real numbers are formed in 80-bit extended precision");
@@ -90,13 +88,6 @@ std::optional<std::string> plainNumber(std::string_view text, char separator) {
     return number;
 }
 
-// The window sets the C library's locale from the environment; the plain number
-// must be read with the point whatever that locale says.
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
-}
-
 }  // namespace
 
 double toReal(std::string_view given, char decimalSeparator) {
@@ -106,7 +97,7 @@ double toReal(std::string_view given, char decimalSeparator) {
         reject(given);
 
     // Rounded to extended first and to double second, double rounding included.
-    const long double extended = strtold_l(number->c_str(), nullptr, cLocale());
+    const long double extended = cNumberToExtended(*number);
     if (std::isinf(extended))
         reject(given);
     const double stored = static_cast<double>(extended);

@@ -2,7 +2,6 @@
 
 #include "measurement/sample_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -26,7 +25,6 @@ SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     fileBytes_ = other.fileBytes_;
     partialLine_ = std::move(other.partialLine_);
     lineBegun_ = other.lineBegun_;
-    readAtLimit_ = other.readAtLimit_;
     other.forget();
     return *this;
 }
@@ -39,7 +37,6 @@ void SampleFile::forget() {
     fileBytes_ = 0;
     partialLine_.clear();
     lineBegun_ = false;
-    readAtLimit_ = UINT64_MAX;
 }
 
 void SampleFile::open(const std::string& name) {
@@ -59,14 +56,10 @@ std::string SampleFile::readLine() {
     return text;
 }
 
-void SampleFile::readLine(std::string& text) { readLineText(text, false); }
-
-bool SampleFile::readWholeLine(std::string& text) { return readLineText(text, true); }
-
-bool SampleFile::readLineText(std::string& text, bool wholeOnly) {
+void SampleFile::readLine(std::string& text) {
     text.clear();
     if (atEnd())
-        return false;
+        return;
     // What an earlier call took of this line.
     text.swap(partialLine_);
     lineBegun_ = false;
@@ -78,7 +71,7 @@ bool SampleFile::readLineText(std::string& text, bool wholeOnly) {
             appendLineText(text, std::string_view(begin, lf ? lf : end));
             if (lf) {
                 position_ += lf - begin + 1;
-                return true;
+                return;
             }
             position_ = length_;
         } while (fill());
@@ -89,42 +82,9 @@ bool SampleFile::readLineText(std::string& text, bool wholeOnly) {
         text.clear();
         throw;
     }
-    if (!wholeOnly)
-        return true;
-    partialLine_.swap(text);
-    lineBegun_ = true;
-    text.clear();
-    return false;
 }
 
-bool SampleFile::atCtrlZ() { return !lineBegun_ && fill() && buffer_[position_] == ctrlZ; }
-
-void SampleFile::holdPartialLastLine() {
-    const std::uint64_t start = bytesRead();
-    std::uint64_t end = file_->size();
-    std::vector<char> block(64 * 1024);
-    while (end > start) {
-        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - start));
-        const std::string_view bytes(block.data(), file_->readAt(end - size, block.data(), size));
-        if (const auto lf = bytes.rfind(lineFeed); lf != std::string_view::npos) {
-            readAtLimit_ = end - size + lf + 1;
-            return;
-        }
-        end -= size;
-    }
-    readAtLimit_ = start;
-}
-
-bool SampleFile::truncatedOrReplaced() const {
-    return file_->size() < bytesRead() || !file_->isNamedBy(name_);
-}
-
-std::size_t SampleFile::readAt(std::uint64_t offset, char* data, std::size_t size) const {
-    if (offset >= readAtLimit_)
-        return 0;
-    return file_->readAt(offset, data,
-                         static_cast<std::size_t>(std::min<std::uint64_t>(size, readAtLimit_ - offset)));
-}
+const PlatformFile& SampleFile::file() const { return *file_; }
 
 void SampleFile::resumeAt(std::uint64_t offset) {
     position_ = 0;

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -20,6 +21,7 @@
 
 #include "measurement/conversions.h"
 
+#include "pseudo_terminal.h"
 #include "temp_folder.h"
 
 namespace {
@@ -28,18 +30,24 @@ struct Outcome {
     int exitCode = -1;
     QString output;
     QString errors;
+    QString allErrors;  // with Qt's own remarks
 };
 
 // Runs membaca in `folder` with neither a display nor a platform named, in
-// the C locale, with `more` added to its environment.
+// the C locale, with `more` added to its environment (a null value removes
+// the variable).
 Outcome membaca(const TempFolder& folder, const QStringList& arguments,
                 const QMap<QString, QString>& more = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         environment.remove(name);
     environment.insert("LC_ALL", "C.UTF-8");
-    for (auto variable = more.begin(); variable != more.end(); ++variable)
-        environment.insert(variable.key(), variable.value());
+    for (auto variable = more.begin(); variable != more.end(); ++variable) {
+        if (variable.value().isNull())
+            environment.remove(variable.key());
+        else
+            environment.insert(variable.key(), variable.value());
+    }
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
@@ -47,9 +55,10 @@ Outcome membaca(const TempFolder& folder, const QStringList& arguments,
     EXPECT_TRUE(program.waitForFinished(30000)) << "membaca did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     // Qt's own remark on a missing runtime folder is not membaca's.
-    QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString allErrors = QString::fromLocal8Bit(program.readAllStandardError());
+    QString errors = allErrors;
     errors.remove(QRegularExpression("QStandardPaths: [^\n]*\n"));
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()), errors};
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()), errors, allErrors};
 }
 
 // Every file of the folder with its content.
@@ -108,9 +117,11 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
          "membaca: Cannot write 'none/out.pdf': No such file or directory.",
          {}},
         // Usage errors.
-        {{"-reverse"}, 2, "membaca: Unknown option 'reverse'.", {}},
-        {{"-style", "fusion", "good.txt"}, 2, "membaca: Unknown option 'style'.", {}},
-        {{"--bogus", "good.txt"}, 2, "membaca: Unknown option 'bogus'.", {}},
+        {{"-reverse"}, 2, "membaca: Unknown option '-reverse'.", {}},
+        {{"-style", "fusion", "good.txt"}, 2, "membaca: Unknown option '-style'.", {}},
+        {{"--bogus", "good.txt"}, 2, "membaca: Unknown option '--bogus'.", {}},
+        {{"--frobnicate"}, 2, "membaca: Unknown option '--frobnicate'.", {}},
+        {{"--frob=1", "--bogus", "good.txt"}, 2, "membaca: Unknown option '--frob'.", {}},
         {{"good.txt", "bad.txt"}, 2, "membaca: One FILE only, not also 'bad.txt'.", {}},
         {{"--export"}, 2, "membaca: Missing value after '--export'.", {}},
         {{"--export", "out.png"}, 2, "membaca: FILE is missing.", {}},
@@ -194,6 +205,24 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
          {}},
         {{"--rate", "0", "good.txt"}, 2, "membaca: --rate takes a positive number of readings a second.", {}},
         {{"--rate", "inf", "good.txt"}, 2, "membaca: --rate takes a number, not 'inf'.", {}},
+        {{"--serial", "ttyS0"}, 2, "membaca: --serial needs --record FILE.", {}},
+        {{"--record", "new.txt"}, 2, "membaca: --record goes with --serial.", {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--raw"},
+         2,
+         "membaca: --raw needs --lowest and --range.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--lowest", "0"},
+         2,
+         "membaca: --lowest and --range go together.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--baud", "0"},
+         2,
+         "membaca: --baud takes a positive rate, not '0'.",
+         {}},
+        {{"--serial", "ttyS0", "--record", "new.txt", "good.txt"},
+         2,
+         "membaca: --serial records into --record FILE alone, without FILE, --follow or an export.",
+         {}},
         {{"--help"}, 0, "", {}},
         {{"-h", "--export", "out.png"}, 0, "", {}},
         {{"--version"}, 0, "", {}},
@@ -224,6 +253,7 @@ TEST(CommandLine, ExitCodeErrorsAndFilesWritten) {
 TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
     const TempFolder folder;
     folder.write("good.txt", "0\n5\n128\n");
+    const PseudoTerminal device;
     const QMap<QString, QString> watched{{"QT_QPA_PLATFORM", "offscreen"},
                                          {"QT_PLUGIN_PATH", PROGRAM_DRIVER_PLUGINS},
                                          {"QT_QPA_GENERIC_PLUGINS", "membacawatcher"}};
@@ -235,6 +265,14 @@ TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
         {{"good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=0\n"},
         {{"missing.txt"}, "Report=File not found. CheckBox1=1 Edit1= Edit2= TabSheet2=0 Follow=0\n"},
         {{"--follow", "good.txt"}, "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=1\n"},
+        {{"--follow", "missing.txt"},
+         "Report=File not found. CheckBox1=1 Edit1= Edit2= TabSheet2=0 Follow=0\n"},
+        {{"--serial", "/dev/membaca-no-such-port", "--record", "new.txt"},
+         "Report=The port '/dev/membaca-no-such-port' does not exist. CheckBox1=0 Edit1= Edit2= TabSheet2=0 "
+         "Follow=0\n"},
+        {{"--serial", QString::fromStdString(device.port()), "--record", "new.txt", "--lowest", "0",
+          "--range", "5"},
+         "Report= CheckBox1=1 Edit1=0 Edit2=5 TabSheet2=1 Follow=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -242,6 +280,10 @@ TEST(CommandLine, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.output, c.shown);
     }
+    // The recording started with its header, and ended with the window.
+    QFile recorded(QString::fromStdString(folder.file("new.txt")));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll(), "0\n5\n");
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
@@ -331,6 +373,53 @@ TEST(CommandLine, VectorImagesStartWithTheirFormatsSignature) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().startsWith(signature)) << name;
     }
+}
+
+// "-" is standard output, and what is not a regular file is written directly:
+// it cannot be replaced by a finished copy. A failure part-way is reported.
+TEST(CommandLine, StandardOutputAndDevicesAreWrittenDirectly) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n160\n");
+    ASSERT_EQ(membaca(folder, {"--export-csv", "out.csv", "good.txt"}).exitCode, 0);
+    QFile csv(QString::fromStdString(folder.file("out.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromLatin1(csv.readAll());
+    ASSERT_TRUE(expected.startsWith("sample,volts,degrees\n0,"));
+    const auto before = filesIn(folder);
+
+    // QProcess reads the program's standard output through a pipe.
+    for (const char* target : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(target);
+        const Outcome outcome = membaca(folder, {"--export-csv", target, "good.txt"});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.output, expected);
+    }
+    const Outcome full = membaca(folder, {"--export-csv", "/dev/full", "good.txt"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.errors, "membaca: Cannot write '/dev/full': No space left on device.\n");
+    EXPECT_EQ(written(before, filesIn(folder)), QStringList());
+}
+
+// Run from cron, ssh or a container, with no runtime folder named: a
+// successful export says nothing and leaves nothing but its output.
+TEST(CommandLine, ExportWithoutARuntimeFolderIsQuietAndLeavesNothingBehind) {
+    const TempFolder folder;
+    const TempFolder temporary;
+    folder.write("good.txt", "0\n5\n128\n160\n");
+    const QMap<QString, QString> headless{{"XDG_RUNTIME_DIR", QString()},
+                                          {"TMPDIR", QString::fromStdString(temporary.path().string())}};
+    for (const char* output : {"out.png", "out.svg", "out.pdf", "out.csv"}) {
+        SCOPED_TRACE(output);
+        const Outcome outcome = membaca(
+            folder, {output == std::string("out.csv") ? "--export-csv" : "--export", output, "good.txt"},
+            headless);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.allErrors, "");
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+    }
+    EXPECT_EQ(filesIn(folder).keys(), (QStringList{"good.txt", "out.csv", "out.pdf", "out.png", "out.svg"}));
 }
 
 }  // namespace

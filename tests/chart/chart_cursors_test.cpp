@@ -4,6 +4,7 @@
 // works, as drawn, and as copied.
 #include <QClipboard>
 
+#include <cmath>
 #include <optional>
 
 #include "chart/chart_cursors.h"
@@ -27,12 +28,13 @@ struct CursorCharts : ShownChart {
 
     CursorCharts() {
         for (int x = 0; x <= 100; ++x)
-            degreeChart.appendPoint(series2, x, x - 20.0);
+            degreeChart.append(series2, x, x - 20.0);
         chart.setReadout({{&chart, series1, " V"}, {&degreeChart, series2, "°"}});
         QApplication::setActiveWindow(&chart);
     }
-    void hover(double across) {
-        QTest::mouseMove(&chart, at(across, 0.5));
+    // The mouse over the column of X `x`, halfway down the plot area.
+    void hover(double x) {
+        QTest::mouseMove(&chart, {columnOf(x), at(0, 0.5).y()});
         QApplication::processEvents();
     }
     const CursorLayer* layer() const {
@@ -48,29 +50,31 @@ TEST(ChartCursors, KeysPutMoveAndClearTheCursors) {
     CursorCharts charts;
     struct Step {
         const char* what;
-        std::optional<double> hoverAt;  // the mouse's place across the plot area, if it moves
+        std::optional<double> hoverAt;  // the X the mouse moves over, if it moves
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::optional<double> a;
         std::optional<double> b;
     };
     const Step steps[] = {
-        {"A at the readout's sample", 0.3, Qt::Key_A, {}, 30, {}},
-        {"B at the readout's sample", 0.7, Qt::Key_B, {}, 30, 70},
+        {"A at the readout's sample", 30.2, Qt::Key_A, {}, 30, {}},
+        {"B at the readout's sample", 69.8, Qt::Key_B, {}, 30, 70},
         {"a sample on", {}, Qt::Key_Right, Qt::ShiftModifier, 30, 71},
         {"a sample back", {}, Qt::Key_Left, Qt::ShiftModifier, 30, 70},
         {"a tenth of the view on", {}, Qt::Key_PageDown, Qt::ShiftModifier, 30, 80},
         {"a tenth of the view back", {}, Qt::Key_PageUp, Qt::ShiftModifier, 30, 70},
-        {"A set again is the one moved", 0.5, Qt::Key_A, {}, 50, 70},
+        {"A set again is the one moved", 50.1, Qt::Key_A, {}, 50, 70},
         {"A back", {}, Qt::Key_Left, Qt::ShiftModifier, 49, 70},
-        {"to the last sample, and no further", 0.998, Qt::Key_A, {}, 100, 70},
+        {"to the last sample, and no further", 99.8, Qt::Key_A, {}, 100, 70},
         {"no further", {}, Qt::Key_Right, Qt::ShiftModifier, 100, 70},
         {"Delete clears both", {}, Qt::Key_Delete, {}, {}, {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.hoverAt)
+        if (step.hoverAt) {
             charts.hover(*step.hoverAt);
+            EXPECT_EQ(charts.chart.readoutSample(), std::round(*step.hoverAt));
+        }
         charts.key(step.key, step.modifiers);
         EXPECT_EQ(charts.cursors.at(Cursor::A), step.a);
         EXPECT_EQ(charts.cursors.at(Cursor::B), step.b);
@@ -216,7 +220,7 @@ TEST(ChartCursors, ClearingEitherCurveClearsTheCursors) {
     CursorCharts charts;
     for (MeasurementChart* chart : {&charts.chart, &charts.degreeChart}) {
         charts.cursors.set(Cursor::A, 5);
-        chart->clearPoints(0);
+        chart->clear(0);
         EXPECT_FALSE(charts.cursors.anySet());
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/measurement_chart.h"
+#include "standalone_chart.h"
 
 inline void PrintTo(const QRect& rect, std::ostream* out) {
     *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
@@ -17,22 +18,20 @@ namespace chart {
 
 namespace {
 
-// A chart at Chart1's designed size, shown, with its two series.
+// Chart1 or Chart2 as designed, shown.
 struct ShownChart {
-    MeasurementChart chart;
-    int series1 = chart.addSeries("Series1", Qt::red);
+    StandaloneChart designed;
+    MeasurementChart& chart = designed.chart;
+    int series1 = designed.series;
     double x = 0;
 
-    ShownChart(double valueMinimum, double valueMaximum)
-        : chart("Pengukuran Dalam Tegangan", valueMinimum, valueMaximum) {
-        chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
+    explicit ShownChart(DesignedChart (*create)(QWidget*)) : designed(create(nullptr)) {
         chart.show();
         chart.redrawNow();
     }
     // Appends the next sample and redraws.
     void show(double y) {
-        chart.appendPoint(series1, x++, y);
+        chart.append(series1, x++, y);
         chart.redrawNow();
     }
     QRect plotArea() const { return chart.axisRect()->rect(); }
@@ -48,16 +47,15 @@ struct ShownChart {
 TEST(ChartLegend, PlotAreaStaysPutWhileValuesOfOtherWidthsArrive) {
     struct Case {
         const char* name;
-        double valueMinimum;
-        double valueMaximum;
+        DesignedChart (*create)(QWidget*);
         std::vector<double> values;
     };
     const Case cases[] = {
-        {"voltage", 0, 5, {3, 2.98, 2.941, -0.5, 5, 0.001, 4.444}},
-        {"degrees", -40, 80, {63.1, -12.555, 79.999, -40, 0, -39.875}},
+        {"voltage", createChart1, {3, 2.98, 2.941, -0.5, 5, 0.001, 4.444}},
+        {"degrees", createChart2, {63.1, -12.555, 79.999, -40, 0, -39.875}},
     };
     for (const Case& c : cases) {
-        ShownChart shown(c.valueMinimum, c.valueMaximum);
+        ShownChart shown(c.create);
         shown.show(c.values.front());
         const QRect first = shown.plotArea();
         for (double value : c.values) {
@@ -69,7 +67,7 @@ TEST(ChartLegend, PlotAreaStaysPutWhileValuesOfOtherWidthsArrive) {
 }
 
 TEST(ChartLegend, RoomGrowsWithLargerValuesAndFollowsTheValueLimitsWhenTheyAreSet) {
-    ShownChart shown(0, 5);
+    ShownChart shown(createChart1);
     shown.show(3);
     const QRect narrow = shown.plotArea();
 
@@ -91,7 +89,7 @@ TEST(ChartLegend, RoomGrowsWithLargerValuesAndFollowsTheValueLimitsWhenTheyAreSe
 TEST(ChartLegend, HugeValuesLeaveHalfTheChartAtLeast) {
     // The degree chart's axis stays at -40..80 while a huge header's degrees
     // run to hundreds of digits.
-    ShownChart shown(-40, 80);
+    ShownChart shown(createChart2);
     shown.show(1e200);
     const QMargins margins = shown.chart.legend->margins();
     EXPECT_LE(shown.chart.legend->outerRect().width(),

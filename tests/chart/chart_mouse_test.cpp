@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRubberBand>
 #include <QTest>
 
 #include <algorithm>
@@ -70,6 +71,33 @@ TEST(ChartMouse, DragsZoomRestoreAndPan) {
     }
 }
 
+TEST(ChartMouse, ZoomRectangleShowsOnlyWhereReleasingWouldZoom) {
+    ShownChart shown;
+    const QPoint start = shown.at(0.2, 0.2);
+    struct Case {
+        const char* name;
+        QPoint offset;  // from the press, in pixels
+        bool shows;
+    };
+    const Case cases[] = {
+        {"wide and flat", {200, 10}, false},       {"tall and narrow", {10, 100}, false},
+        {"16 pixels both ways", {16, 16}, false},  {"down and to the right", {40, 30}, true},
+        {"up and to the left", {-40, -30}, false}, {"down and to the right again", {17, 17}, true},
+    };
+    QTest::mousePress(&shown.chart, Qt::LeftButton, Qt::NoModifier, start);
+    for (const Case& c : cases) {
+        QTest::mouseMove(&shown.chart, start + c.offset);
+        const auto* band = shown.chart.findChild<QRubberBand*>();
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->isVisible(), c.shows) << c.name;
+        if (c.shows) {
+            EXPECT_EQ(band->geometry(), QRect(start, start + c.offset)) << c.name;
+        }
+    }
+    QTest::mouseRelease(&shown.chart, Qt::LeftButton, Qt::NoModifier, start + cases[5].offset);
+    EXPECT_FALSE(shown.chart.findChild<QRubberBand*>()->isVisible());
+}
+
 TEST(ChartMouse, ZoomedAxesShowTwoLabelsAtLeastAndRestoredOnesTheirOwnSteps) {
     struct Case {
         const char* name;
@@ -99,7 +127,7 @@ TEST(ChartMouse, ZoomedAxesShowTwoLabelsAtLeastAndRestoredOnesTheirOwnSteps) {
 TEST(ChartMouse, ZoomFixesTheBottomAxisUntilRestored) {
     ShownChart shown;
     shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
-    shown.chart.appendPoint(shown.series1, 200, 1);
+    shown.chart.append(shown.series1, 200, 1);
     shown.expectScales({25, 75}, {1.25, 3.75}, "zoomed");
     shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));
     shown.expectScales({0, 200}, {0, 5}, "restored");

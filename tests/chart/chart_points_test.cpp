@@ -15,6 +15,7 @@
 #include "chart/point_store.h"
 #include "failure_message.h"
 #include "measurement/failure.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -24,13 +25,14 @@ using Points = std::vector<std::pair<double, double>>;
 
 // Chart1 as the window builds it.
 struct VoltageChart {
-    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
-    int series1 = chart.addSeries("Series1", Qt::red);
-    int series3 = chart.addSeries("Series3", Qt::blue);
+    StandaloneChart designed{createChart1(nullptr)};
+    MeasurementChart& chart = designed.chart;
+    int series1 = designed.series;
+    int series3 = series1 + 1;
 
     void append(int series, const Points& points) {
         for (const auto& [x, y] : points)
-            chart.appendPoint(series, x, y);
+            chart.append(series, x, y);
     }
     Points points(int series) {
         Points stored;
@@ -57,7 +59,7 @@ TEST(ChartPoints, BulkAppendPlacesPointsAsOneByOneWould) {
     yOfLowByte[8] = 22;
     yOfLowByte[9] = 23;
     const std::vector<std::uint8_t> lowBytes{7, 8, 9};
-    voltage.chart.appendTabulatedPoints(voltage.series1, 1, yOfLowByte, lowBytes);
+    voltage.chart.appendTabulatedRun(voltage.series1, 1, yOfLowByte, lowBytes);
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{0, 10}, {1, 11}, {1, 21}, {2, 12}, {2, 22}, {3, 23}}));
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "23 ");
@@ -91,7 +93,7 @@ TEST(ChartPoints, ClearEmptiesTheSeriesAndItsRowButKeepsTheValueAxis) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(7);
     voltage.append(voltage.series1, {{1, 3}, {2, 4}});
-    voltage.chart.clearPoints(voltage.series1);
+    voltage.chart.clear(voltage.series1);
     EXPECT_TRUE(voltage.points(voltage.series1).empty());
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "");
     EXPECT_EQ(voltage.chart.valueMinimum(), 0);
@@ -103,7 +105,7 @@ TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
     voltage.append(voltage.series1, {{3, 1}, {10, 1}});
     voltage.append(voltage.series3, {{1, 1}, {5, 1}});
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(1, 10));
-    voltage.chart.clearPoints(voltage.series3);
+    voltage.chart.clear(voltage.series3);
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(3, 10));
 }
 
@@ -112,7 +114,6 @@ TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
     voltage.chart.setValueMaximum(2);
     voltage.chart.setValueMinimum(2);
     voltage.append(voltage.series1, {{4, 1}});  // a single distinct X
-    voltage.chart.resize(521, 250);
     voltage.chart.redrawNow();
     for (QCPAxis* axis : {voltage.chart.yAxis, voltage.chart.xAxis}) {
         ASSERT_EQ(axis->tickVector().size(), 1);
@@ -140,7 +141,6 @@ TEST(ChartPoints, ValueAxisShowsAnyFiniteLimitsWithItsLabelsOnIt) {
         voltage.chart.setValueMinimum(c.minimum);
         voltage.chart.setValueMaximum(c.maximum);
         voltage.append(voltage.series1, {{0, c.minimum}, {1, c.maximum}});
-        voltage.chart.resize(521, 250);
         voltage.chart.redrawNow();
 
         const QCPAxis* axis = voltage.chart.yAxis;

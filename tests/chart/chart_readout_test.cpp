@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -25,21 +27,21 @@ struct LinkedCharts {
     QWidget window;
     QWidget voltagePage{&window};
     QWidget degreePage{&window};
-    MeasurementChart voltage{"Pengukuran Dalam Tegangan", 0, 5, &voltagePage};
-    MeasurementChart degree{"Pengukuran Dalam Derajat", -40, 80, &degreePage};
+    DesignedChart chart1 = createChart1(&voltagePage);
+    DesignedChart chart2 = createChart2(&degreePage);
+    MeasurementChart& voltage = *chart1.chart;
+    MeasurementChart& degree = *chart2.chart;
 
     LinkedCharts() {
-        const int series1 = voltage.addSeries("Series1", Qt::red);
-        const int series2 = degree.addSeries("Series2", Qt::red);
-        voltage.addSeries("Series3", Qt::blue);
-        degree.addSeries("Series4", Qt::green);
+        const int series1 = chart1.series;
+        const int series2 = chart2.series;
         const std::vector<ReadoutLine> readout{{&voltage, series1, " V"}, {&degree, series2, "°"}};
         voltage.setReadout(readout);
         degree.setReadout(readout);
         const measurement::ConversionTable header(5.0, 0.0);
         const std::vector<std::uint8_t> readings{0, 128, 100, 150, 130, 120, 110, 140, 160, 170, 255};
-        voltage.appendTabulatedPoints(series1, 0, header.volts(), readings);
-        degree.appendTabulatedPoints(series2, 0, header.degrees(), readings);
+        voltage.appendTabulatedRun(series1, 0, header.volts(), readings);
+        degree.appendTabulatedRun(series2, 0, header.degrees(), readings);
         window.resize(1120, 300);
         voltagePage.setGeometry(0, 0, 560, 300);
         degreePage.setGeometry(560, 0, 560, 300);
@@ -106,7 +108,7 @@ TEST(ChartReadout, WritesWithTheUsersSeparatorsAndLeavesOutASeriesWithoutThePoin
     LinkedCharts charts;
     for (MeasurementChart* chart : {&charts.voltage, &charts.degree})
         chart->setNumberSeparators({u',', u'.'});
-    charts.degree.appendPoint(0, 1500, 20);
+    charts.degree.append(0, 1500, 20);
     charts.degree.redrawNow();
     struct Case {
         MeasurementChart* chart;
@@ -179,10 +181,9 @@ TEST(ChartReadout, MarksThePointWithALineAndADotAndGoesWhenTheMouseLeaves) {
 
 TEST(ChartReadout, NothingWithoutPoints) {
     waitForNoTooltip();
-    MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-    const int series1 = chart.addSeries("Series1", Qt::red);
-    chart.setReadout({{&chart, series1, " V"}});
-    chart.resize(521, 250);
+    const StandaloneChart designed(createChart1(nullptr));
+    MeasurementChart& chart = designed.chart;
+    chart.setReadout({{&chart, designed.series, " V"}});
     chart.show();
     QApplication::setActiveWindow(&chart);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&chart));

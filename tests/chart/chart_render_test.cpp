@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -42,15 +45,15 @@ TEST(ChartRender, RedLineRunsThroughItsPointsAndALonePointDrawsNothing) {
         {"equal limits draw at the middle", 2, 2, [](double) { return 2.0; }},
     };
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
         chart.setValueMaximum(c.valueMaximum);
         chart.setValueMinimum(c.valueMinimum);
-        const int red = chart.addSeries("Series1", Qt::red);
-        const int blue = chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
-        chart.appendPoint(red, 0, 1);
-        chart.appendPoint(red, 10, 4);
-        chart.appendPoint(blue, 5, 2.5);
+        const int red = designed.series;
+        const int blue = red + 1;  // Series3
+        chart.append(red, 0, 1);
+        chart.append(red, 10, 4);
+        chart.append(blue, 5, 2.5);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -79,12 +82,12 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
     };
     const Case cases[] = {{"above", 1e308, 4}, {"below", -1e308, 0.5}};
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-        const int red = chart.addSeries("Series1", Qt::red);
-        chart.resize(521, 250);
-        chart.appendPoint(red, 0, c.y0);
-        chart.appendPoint(red, 5, 2.5);
-        chart.appendPoint(red, 10, 1);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
+        const int red = designed.series;
+        chart.append(red, 0, c.y0);
+        chart.append(red, 5, 2.5);
+        chart.append(red, 10, 1);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -98,13 +101,13 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
 }
 
 TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
-    MeasurementChart chart("Pengukuran Dalam Derajat", -40, 80);
-    const int series = chart.addSeries("Series2", Qt::red);
-    chart.resize(513, 297);
+    const StandaloneChart designed(createChart2(nullptr));
+    MeasurementChart& chart = designed.chart;
+    const int series = designed.series;
     QCoreApplication::processEvents();  // QCustomPlot's own first replot, queued at its start
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
 
-    chart.appendPoint(series, 1, 20);
+    chart.append(series, 1, 20);
     QTest::qWait(50);
     EXPECT_EQ(replots.count(), 0) << "hidden";
     chart.show();
@@ -116,7 +119,7 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (int x = 2; elapsed.elapsed() < 300; ++x) {
-        chart.appendPoint(series, x, x % 100);
+        chart.append(series, x, x % 100);
         QTest::qWait(1);
     }
     EXPECT_GE(replots.count(), 1);
@@ -133,9 +136,9 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
     };
     const Case cases[] = {{"hundreds of points a column", 100'000}, {"a few points a column", 1'200}};
     for (const Case& c : cases) {
-        MeasurementChart chart("Pengukuran Dalam Tegangan", 0, 5);
-        const int red = chart.addSeries("Series1", Qt::red);
-        chart.resize(521, 250);
+        const StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
+        const int red = designed.series;
         // Loaded as a file is: readings of 0..255 under a 0..5 V header.
         const measurement::ConversionTable header(5.0, 0.0);
         const measurement::LowByteTable& volts = header.volts();
@@ -145,7 +148,7 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
                 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
             readings[i] = std::uint8_t(std::lround(y * 255 / 5));
         }
-        chart.appendTabulatedPoints(red, 0, volts, readings);
+        chart.appendTabulatedRun(red, 0, volts, readings);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -178,6 +181,63 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
         }
         EXPECT_EQ(missing, 0) << c.name;
         EXPECT_EQ(stray, 0) << c.name;
+    }
+}
+
+TEST(ChartRender, ALoneExtremeAmongMillionsShowsAtItsPlaceAtEveryZoom) {
+    // The lowest and the highest point of every pixel column are drawn, so a
+    // single reading of 255 and a single 0 among readings of 128 always show.
+    const int count = 2'000'000;
+    const int high = 700'321;
+    const int low = 1'300'457;
+    MeasurementChart chart("Pengukuran Dalam Tegangan", -1, 6);
+    const int red = chart.addSeries("Series1", Qt::red);
+    chart.resize(521, 250);
+    const measurement::ConversionTable header(5.0, 0.0);
+    std::vector<std::uint8_t> readings(count, 128);
+    readings[high] = 255;
+    readings[low] = 0;
+    chart.appendTabulatedRun(red, 0, header.volts(), readings);
+    chart.show();
+    chart.redrawNow();
+
+    struct Case {
+        const char* name;
+        double from;  // the sample range zoomed into, none for the full view
+        double to;
+    };
+    const Case cases[] = {
+        {"full view", 0, 0},
+        {"both inside a tenth", 650'000, 1'350'000},
+        {"the high one at the left edge", high - 10.5, high + 5'000},
+        {"the low one at the right edge", low - 40'000, low + 3.5},
+        {"a few samples a pixel", high - 600, high + 900},
+    };
+    for (const Case& c : cases) {
+        chart.restoreScales();
+        chart.redrawNow();
+        if (c.to > c.from) {
+            // A zoom drag down and to the right over the whole value range.
+            const QRect area = chart.axisRect()->rect();
+            const QPoint from(qRound(chart.xAxis->coordToPixel(c.from)), area.top() + 1);
+            const QPoint to(qRound(chart.xAxis->coordToPixel(c.to)), area.bottom() - 1);
+            QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(&chart, to);
+            QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to);
+            chart.redrawNow();
+        }
+        const QImage image = chart.grab().toImage();
+        for (const auto& [index, volts] : {std::pair{high, 5.0}, std::pair{low, 0.0}}) {
+            const double x = chart.xAxis->coordToPixel(index);
+            if (x < chart.axisRect()->left() || x > chart.axisRect()->right())
+                continue;  // zoomed away
+            const int column = int(std::floor(x));
+            const int row = int(std::floor(chart.yAxis->coordToPixel(volts)));
+            bool shown = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                shown = shown || nearColour(image, column + dx, row, Qt::red);
+            EXPECT_TRUE(shown) << c.name << ": reading " << index;
+        }
     }
 }
 

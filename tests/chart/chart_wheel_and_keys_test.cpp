@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "shown_chart.h"
 
@@ -93,7 +94,7 @@ TEST(ChartWheelAndKeys, ZoomAndPanFixTheBottomAxisUntilRestored) {
     for (const Case& c : cases) {
         ShownChart shown;
         c.zoomOrPan(shown);
-        shown.chart.appendPoint(shown.series1, 200, 1);
+        shown.chart.append(shown.series1, 200, 1);
         shown.chart.redrawNow();
         shown.expectScales(c.fixed, {0, 5}, c.name);
         c.restore(shown);
@@ -153,7 +154,7 @@ TEST(ChartWheelAndKeys, KeysNotForTheChartGoOnToItsParent) {
 TEST(ChartWheelAndKeys, AClickFocusesTheChartWhichTabPassesBy) {
     QWidget window;
     auto* before = new QPushButton("Before", &window);
-    auto* chart = new MeasurementChart("Pengukuran Dalam Tegangan", 0, 5, &window);
+    MeasurementChart* chart = createChart1(&window).chart;
     auto* after = new QPushButton("After", &window);
     chart->setGeometry(0, 30, 521, 250);
     after->move(0, 290);

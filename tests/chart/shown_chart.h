@@ -11,20 +11,20 @@
 #include <algorithm>
 
 #include "chart/measurement_chart.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
-// Chart1 at its designed size, holding X 0..100 with values inside 0..5, and
-// the mouse and keys as a user works them on it.
+// Chart1 as designed, holding X 0..100 with values inside 0..5, and the mouse
+// and keys as a user works them on it.
 struct ShownChart {
-    MeasurementChart chart{"Pengukuran Dalam Tegangan", 0, 5};
-    int series1 = chart.addSeries("Series1", Qt::red);
+    StandaloneChart designed{createChart1(nullptr)};
+    MeasurementChart& chart = designed.chart;
+    int series1 = designed.series;
 
     ShownChart() {
-        chart.addSeries("Series3", Qt::blue);
-        chart.resize(521, 250);
         for (int x = 0; x <= 100; ++x)
-            chart.appendPoint(series1, x, x / 20.0);
+            chart.append(series1, x, x / 20.0);
         chart.show();
         chart.redrawNow();
     }

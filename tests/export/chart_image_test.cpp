@@ -2,6 +2,10 @@
 
 #include "export/chart_image.h"
 
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -9,15 +13,17 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
+#include "temp_folder.h"
 
 namespace {
 
 void plot(const DesignedChart& designed) {
     for (int i = 0; i < 3000; ++i)
-        designed.chart->appendPoint(designed.series, i, 3 + std::sin(i / 300.0));
+        designed.chart->append(designed.series, i, 3 + std::sin(i / 300.0));
 }
 
 // A chart drawn into an image, never shown or drawn before, at its own size
@@ -50,6 +56,71 @@ TEST(ChartImage, NeverShownChartIsDrawnAsShownAtThatSize) {
                 differ += std::abs(qGray(image.pixel(x, y)) - qGray(expected.pixel(x, y))) > 160;
         EXPECT_LT(differ, 60);
     }
+}
+
+// The columns of `image` between rows `top` and `bottom` that are black in
+// most of them: the plot area's frame, left and right (the legend's box and
+// the labels are far shorter, the grid dotted grey).
+std::vector<int> frameColumns(const QImage& image, int top, int bottom) {
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        int black = 0;
+        for (int y = top; y < bottom; ++y)
+            black += image.pixelColor(x, y) == QColor(Qt::black);
+        if (black > (bottom - top) / 2)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+// Two charts in one picture: one sample lies at the same x in both, whatever
+// their widths and their value labels' widths.
+TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
+    for (const QSize size : {QSize(), QSize(600, 300)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        QWidget form;
+        form.setFont(designFont());
+        const DesignedChart voltage = createChart1(&form);
+        const DesignedChart degrees = createChart2(&form);
+        plot(voltage);
+        for (int i = 0; i < 3000; ++i)
+            degrees.chart->append(degrees.series, i, 20 + 30 * std::sin(i / 300.0));
+        // Twice the window's sizes, as --export draws them unless told.
+        const std::array pictures{
+            ChartPicture{voltage.chart, size.isValid() ? size : voltage.chart->size() * 2},
+            ChartPicture{degrees.chart, size.isValid() ? size : degrees.chart->size() * 2},
+        };
+        const QImage image = chartImage(pictures);
+        const int split = pictures[0].size.height();
+        const std::vector<int> above = frameColumns(image, 0, split);
+        const std::vector<int> below = frameColumns(image, split, image.height());
+        ASSERT_EQ(above.size(), 2u);
+        EXPECT_EQ(above, below);
+    }
+}
+
+// An SVG names fonts by family: the families drawn with, not those of the
+// design that were substituted, so another viewer draws what was drawn.
+TEST(ChartImage, SvgNamesTheFontsTheTextWasDrawnWith) {
+    QWidget form;
+    form.setFont(designFont());
+    const DesignedChart drawn = createChart1(&form);
+    plot(drawn);
+    const TempFolder folder;
+    const QString path = QString::fromStdString(folder.file("chart.svg"));
+    writeChartImage(path, std::array{ChartPicture{drawn.chart, QSize(521, 250)}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QStringList named;
+    for (const QRegularExpressionMatch& match : family.globalMatch(svg))
+        if (!named.contains(match.captured(1)))
+            named << match.captured(1);
+    const QString title = QFontInfo(QFont(QStringLiteral("Comic Sans MS"))).family();
+    EXPECT_TRUE(named.contains(title)) << named.join(", ").toStdString();
+    for (const QString& name : named)
+        EXPECT_EQ(QFontInfo(QFont(name)).family(), name) << "a family drawn with another";
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
 TEST_F(LongLoad, BarShowsTheShareOfTheFileRead) {
     ASSERT_NE(dialog, nullptr);
     struct Case {
-        measurement::MainView::PlotProgress progress;
+        measurement::PlotView::PlotProgress progress;
         int maximum;
         int value;
         QString label;

@@ -46,7 +46,7 @@ TEST_F(WindowAccessibility, EveryControlIsNamedForAssistiveTools) {
 
 // An assistive tool toggles the box without a click.
 TEST_F(WindowAccessibility, ToggleActionOfTheCheckBoxActsAsAClick) {
-    form->setEnabled(measurement::MainView::Control::TabSheet2, true);
+    form->view().setEnabled(measurement::MainView::Control::TabSheet2, true);
     QAccessible::queryAccessibleInterface(child("CheckBox1"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::toggleAction());

@@ -3,11 +3,14 @@
 // The charts' context menu, through the events a user makes.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <array>
@@ -21,6 +24,7 @@
 #include "chart/number_format.h"
 #include "chart/regional_settings.h"
 #include "measurement/conversions.h"
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -29,11 +33,10 @@ class WindowChartMenu : public WindowTest {
 protected:
     // 100 readings, 0..99 and back again, plotted at once; the Voltage page shown.
     void loadReadings() {
-        std::string file = "0\n5\n";
-        for (int i = 0; i < 100; ++i)
-            file += std::to_string(i < 50 ? 100 + i : 250 - i) + "\n";
+        const SampleText file =
+            SampleText().lines(100, [](std::size_t i) { return std::to_string(i < 50 ? 100 + i : 250 - i); });
         click("CheckBox1");
-        load(writeFile("device.txt", file));
+        load(file.writeTo(folder, "device.txt"));
         ASSERT_TRUE(reports.empty());
         clickTab(1);
         chart("Chart1")->redrawNow();
@@ -136,7 +139,9 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Sample rate\u2026",
                                "",  // the window's own commands after a separator
                                "Follow file",
-                               "Reload"};
+                               "Reload",
+                               "Record from device\u2026",
+                               "Stop recording"};  // shown instead while recording
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());
@@ -146,6 +151,44 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
     drag("Chart1", Qt::RightButton, at("Chart1", 0.5, 0.5), at("Chart1", 0.3, 0.5));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a right drag opened the menu";
     EXPECT_GT(chart("Chart1")->visibleXRange().minimum, before.minimum) << "the drag did not pan";
+}
+
+TEST_F(WindowChartMenu, ChartsAnswerNothingWhileTheirPageTakesNoInput) {
+    // Neither the menu (by mouse or the Menu key) nor the wheel or the keys.
+    auto expectNoAnswer = [this](const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(chart(name)->isEnabled());
+        chart(name)->redrawNow();
+        const chart::Limits shown = chart(name)->visibleXRange();
+        EXPECT_EQ(rightClick(name), nullptr);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(chart(name), &menuKey);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        const QPoint middle = at(name, 0.5, 0.5);
+        QWheelEvent wheel(middle, chart(name)->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart(name), &wheel);
+        QTest::keyClick(chart(name), Qt::Key_Plus);
+        EXPECT_EQ(chart(name)->visibleXRange(), shown);
+        if (auto* popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    clickTab(1);
+    expectNoAnswer("Chart1");
+    clickTab(2);
+    expectNoAnswer("Chart2");
+
+    click("CheckBox1");
+    load(writeFile("bad.txt", "0\n5\n1\n2\nbad\n"));
+    ASSERT_EQ(reports.size(), 1u);
+    clickTab(1);
+    expectNoAnswer("Chart1");
+
+    load(writeFile("good.txt", "0\n5\n1\n2\n3\n"));
+    ASSERT_EQ(reports.size(), 1u);
+    QMenu* menu = rightClick("Chart1");
+    ASSERT_NE(menu, nullptr) << "the page takes input again";
+    menu->close();
 }
 
 TEST_F(WindowChartMenu, MenuKeyOpensTheMenuOnTheFocusedChart) {
@@ -200,6 +243,20 @@ TEST_F(WindowChartMenu, StatisticsAreThoseOfThePointsShownOnBothCurves) {
     }
     const chart::NumberSeparators separators = userSeparators();
     auto text = [&](double value) { return chart::formatNumber(value, separators); };
+    // A column's values are padded with zeros to one number of decimals.
+    auto decimals = [&](const QString& shown) {
+        const qsizetype point = shown.indexOf(separators.decimal);
+        return point < 0 ? 0 : shown.size() - point - 1;
+    };
+    auto unpadded = [&](QString shown) {
+        if (shown.contains(separators.decimal)) {
+            while (shown.endsWith(u'0'))
+                shown.chop(1);
+            if (shown.endsWith(separators.decimal))
+                shown.chop(1);
+        }
+        return shown;
+    };
 
     QMap<QString, QString> seen;
     const auto shownUp = whenModal<QDialog>([&seen](QDialog* dialog) {
@@ -220,12 +277,70 @@ TEST_F(WindowChartMenu, StatisticsAreThoseOfThePointsShownOnBothCurves) {
             squares += (value - mean) * (value - mean);
         ASSERT_GT(count, 10);
         EXPECT_EQ(seen[QString(name) + "Count"], text(count));
-        EXPECT_EQ(seen[QString(name) + "Minimum"], text(expected->lowest));
-        EXPECT_EQ(seen[QString(name) + "Maximum"], text(expected->highest));
-        EXPECT_EQ(seen[QString(name) + "Mean"], text(mean));
-        EXPECT_EQ(seen[QString(name) + "Deviation"], text(std::sqrt(squares / count)));
+        EXPECT_EQ(unpadded(seen[QString(name) + "Minimum"]), text(expected->lowest));
+        EXPECT_EQ(unpadded(seen[QString(name) + "Maximum"]), text(expected->highest));
+        EXPECT_EQ(unpadded(seen[QString(name) + "Mean"]), text(mean));
+        EXPECT_EQ(unpadded(seen[QString(name) + "Deviation"]), text(std::sqrt(squares / count)));
+        const qsizetype columnDecimals = decimals(seen[QString(name) + "Minimum"]);
+        EXPECT_GT(columnDecimals, 0);
+        for (const char* row : {"Maximum", "Mean", "Deviation"})
+            EXPECT_EQ(decimals(seen[QString(name) + row]), columnDecimals) << row;
     }
+    // The first and the last sample counted, not the view's fractional edges.
+    EXPECT_EQ(seen["Samples"], QStringLiteral("Samples %1 to %2, as shown")
+                                   .arg(text(std::ceil(shown.minimum)), text(std::floor(shown.maximum))));
+    EXPECT_NE(shown.minimum, std::ceil(shown.minimum)) << "the zoom's edges are whole samples";
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(WindowChartMenu, StatisticsSayWhenNoSampleIsShownAndCopyAsTabSeparatedText) {
+    loadReadings();
+    // Zoomed between two samples, in two steps of more than 16 pixels: none
+    // is shown.
+    for (const chart::Limits samples : {chart::Limits{8, 13}, chart::Limits{10.2, 10.8}}) {
+        const QCPAxis* axis = chart("Chart1")->xAxis;
+        const int middle = chart("Chart1")->axisRect()->center().y();
+        drag("Chart1", Qt::LeftButton, QPoint(qRound(axis->coordToPixel(samples.minimum)), middle - 20),
+             QPoint(qRound(axis->coordToPixel(samples.maximum)), middle + 20));
+    }
+    ASSERT_GT(chart("Chart1")->visibleXRange().minimum, 10);
+    ASSERT_LT(chart("Chart1")->visibleXRange().maximum, 11);
+
+    QMap<QString, QString> seen;
+    auto shownUp = whenModal<QDialog>([&seen](QDialog* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->objectName().isEmpty())
+                seen[label->objectName()] = label->text();
+        dialog->reject();
+    });
+    choose(rightClick("Chart1"), "Statistics\u2026");
+    ASSERT_TRUE(*shownUp);
+    EXPECT_EQ(seen.keys(), QStringList{"Samples"}) << "figures shown for no points";
+    EXPECT_EQ(seen["Samples"], "No samples in the range shown.");
+
+    choose(rightClick("Chart1"), "Restore scales");
+    for (const char* how : {"Copy button", "Ctrl+C"}) {
+        SCOPED_TRACE(how);
+        QApplication::clipboard()->clear();
+        shownUp = whenModal<QDialog>([how](QDialog* dialog) {
+            QApplication::setActiveWindow(dialog);
+            if (how == std::string_view("Ctrl+C"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            else
+                QTest::mouseClick(dialog->findChild<QPushButton*>("Copy"), Qt::LeftButton);
+            dialog->reject();
+        });
+        choose(rightClick("Chart1"), "Statistics\u2026");
+        ASSERT_TRUE(*shownUp);
+        const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+        ASSERT_EQ(lines.size(), 7) << QApplication::clipboard()->text().toStdString();
+        EXPECT_EQ(lines[0], "Samples 0 to 99, as shown\tVoltage (V)\tDegrees (\u00b0C)");
+        EXPECT_EQ(lines[1], "Count\t100\t100");
+        for (int row = 2; row < 6; ++row)
+            EXPECT_EQ(lines[row].count(u'\t'), 2) << lines[row].toStdString();
+        EXPECT_TRUE(lines[5].startsWith("Standard deviation\t"));
+        EXPECT_EQ(lines[6], "");
+    }
 }
 
 TEST_F(WindowChartMenu, ExportDataWritesAllPointsOrThoseShownWhereTheOperatorChose) {
@@ -291,6 +406,41 @@ TEST_F(WindowChartMenu, ImagesAreOfTheChartAsShown) {
     EXPECT_EQ(saved.size(), chart("Chart1")->size());
     EXPECT_GT(redPixels(saved), 50);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowChartMenu, SaveDialogsSuggestTheSampleFilesNameWithTheFormatsExtension) {
+    loadReadings();
+    struct Case {
+        const char* command;
+        QString suggested;
+        QString afterPdfChosen;  // "" where there is no PDF to choose
+    };
+    const Case cases[] = {
+        {"Save image\u2026", "device.png", "device.pdf"},
+        {"Export data\u2026", "device.csv", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        QString seen;
+        QString afterFilter;
+        const auto answered = whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen = name->text();
+            const QString pdf = QStringLiteral("PDF document (*.pdf)");
+            if (dialog->nameFilters().contains(pdf)) {
+                // As the operator picks it in the dialog's list of types.
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                types->setCurrentIndex(types->findText(pdf));
+                emit types->activated(types->currentIndex());
+                afterFilter = name->text();
+            }
+            dialog->reject();
+        });
+        choose(rightClick("Chart1"), c.command);
+        ASSERT_TRUE(*answered);
+        EXPECT_EQ(seen, c.suggested);
+        EXPECT_EQ(afterFilter, c.afterPdfChosen);
+    }
 }
 
 TEST_F(WindowChartMenu, CommandThatCannotWriteIsReported) {

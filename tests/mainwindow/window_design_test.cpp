@@ -99,7 +99,7 @@ TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "");
     EXPECT_EQ(child<QLineEdit>("Edit2")->text(), "");
     EXPECT_FALSE(child<QCheckBox>("CheckBox1")->isChecked());
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
 
     // The data pages' tabs stay selectable, but their controls take no input.
     for (int index : {1, 2}) {
@@ -110,7 +110,7 @@ TEST_F(WindowDesign, StartsOnSettingWithEmptyBoxesAndInertDataPages) {
     }
     clickTab(1);
     click("Button2");
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -137,31 +137,31 @@ TEST_F(WindowDesign, ButtonsDisabledInTheirOwnRightAreGreyedEvenOnADisabledPage)
     const std::pair<const char*, Control> buttons[] = {
         {"Button2", Control::Button2}, {"Button3", Control::Button3}, {"Button4", Control::Button4}};
     for (const auto& [name, control] : buttons) {
-        form->setEnabled(Control::TabSheet2, true);
-        form->setEnabled(control, true);
+        form->view().setEnabled(Control::TabSheet2, true);
+        form->view().setEnabled(control, true);
         const QImage enabled = child(name)->grab().toImage();
-        form->setEnabled(control, false);
+        form->view().setEnabled(control, false);
         const QImage greyed = child(name)->grab().toImage();
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << name << (c.pageEnabled ? "" : " on a disabled page")
                                             << (c.buttonEnabled ? "" : " disabled"));
-            form->setEnabled(Control::TabSheet2, c.pageEnabled);
-            form->setEnabled(control, c.buttonEnabled);
+            form->view().setEnabled(Control::TabSheet2, c.pageEnabled);
+            form->view().setEnabled(control, c.buttonEnabled);
             const QImage drawn = child(name)->grab().toImage();
             EXPECT_EQ(drawn == enabled, c.drawnEnabled);
             EXPECT_EQ(drawn == greyed, !c.drawnEnabled);
         }
-        form->setEnabled(control, true);
+        form->view().setEnabled(control, true);
     }
 
     // The whole page, its chart too.
-    form->setEnabled(Control::TabSheet2, true);
+    form->view().setEnabled(Control::TabSheet2, true);
     const QImage page = child("TabSheet2")->grab().toImage();
-    form->setEnabled(Control::TabSheet2, false);
+    form->view().setEnabled(Control::TabSheet2, false);
     EXPECT_TRUE(child("TabSheet2")->grab().toImage() == page) << "the disabled page looks different";
 
     // As "don't simulate" leaves them.
-    form->setEnabled(Control::TabSheet2, true);
+    form->view().setEnabled(Control::TabSheet2, true);
     child<QTabWidget>("PageControl1")->setCurrentIndex(0);
     click("CheckBox1");
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);

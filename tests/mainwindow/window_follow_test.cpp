@@ -167,19 +167,19 @@ TEST_F(WindowFollow, PlaybackWaitsAtTheEndAndPlaysTheNextLineWritten) {
     click("Button2");
     ASSERT_TRUE(plotted(2));
     QTest::qWait(50);  // many ticks at the end of the data
-    EXPECT_TRUE(form->isTimerRunning());
+    EXPECT_TRUE(form->view().isTimerRunning());
     append("3\n");
     ASSERT_TRUE(plotted(3));
-    EXPECT_TRUE(form->isTimerRunning());
+    EXPECT_TRUE(form->view().isTimerRunning());
     EXPECT_EQ(points("Chart1").y(2), volts(3));
 
     followFile()->trigger();  // off: the end of the data ends playback
     ASSERT_TRUE(reported());
     EXPECT_EQ(reports[0].text, "'' is not a valid integer value.");
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
 }
 
-TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadWithTheNumberingRestarted) {
+TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadNumberedFromZero) {
     press(Qt::Key_F5);  // no file loaded: nothing happens
     EXPECT_FALSE(child("TabSheet2")->isEnabled());
 
@@ -192,7 +192,7 @@ TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadWithTheNumberingRestart
     Points voltages;
     Points degrees;
     for (int reading : {1, 2, 3, 250}) {
-        const double x = static_cast<double>(voltages.size() + 1);
+        const double x = static_cast<double>(voltages.size());
         voltages.emplace_back(x, measurement::voltage(reading, 5.0, 0.0));
         degrees.emplace_back(x, measurement::degrees(voltages.back().second));
     }

@@ -2,6 +2,7 @@
 
 // A file given to the window rather than chosen in the file dialog: dropped
 // on it, or named on the command line.
+#include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -122,6 +123,30 @@ TEST_F(WindowGivenFile, FailingFileOnTheCommandLineIsReportedAndTheWindowStays) 
     EXPECT_EQ(reports[0].text, "'x' is not a valid integer value.");
     EXPECT_EQ(pointCount("Chart1"), 1);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowGivenFile, FollowedFileThatCannotBeLoadedIsReportedAndNotFollowed) {
+    struct Case {
+        const char* name;
+        std::string path;
+        QString report;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"missing", folder.file("later.txt"), "File not found.", false},
+        {"bad header", writeFile("header.txt", "2\nx\n"), "'x' is not a valid floating point value.", false},
+        {"loaded", sampleFile(), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        form->openOnStart(QString::fromStdString(c.path), true);
+        ASSERT_EQ(reports.size(), c.report.isEmpty() ? 0u : 1u);
+        if (!c.report.isEmpty()) {
+            EXPECT_EQ(reports[0].text, c.report);
+        }
+        EXPECT_EQ(child<QAction>("Follow file")->isChecked(), c.followed);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "measurement/report_text.h"
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -84,7 +85,7 @@ protected:
     void play(const std::string& file) {
         load(file);
         click("Button2");
-        ASSERT_TRUE(form->isTimerRunning());
+        ASSERT_TRUE(form->view().isTimerRunning());
     }
 
     // Delivers up to `count` ticks as fast as the window takes them, rather than
@@ -102,7 +103,7 @@ protected:
 
     void playToEnd() {
         tick(10'000'000);
-        EXPECT_FALSE(form->isTimerRunning());
+        EXPECT_FALSE(form->view().isTimerRunning());
     }
 
     // Whether a zero timer fires and the window paints within a second.
@@ -200,13 +201,6 @@ TEST_F(WindowHostileFiles, HugeLineIsReportedShortWithBoundedMemory) {
     }
 }
 
-std::string readings(int count) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < count; ++i)
-        text += std::to_string(i % 256) + "\n";
-    return text;
-}
-
 // Another program cuts the file short or removes it while it plays: playback
 // stops at what the reader still sees, keeps what it plotted, and the window
 // loads a good file afterwards.
@@ -226,7 +220,9 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t start = points("Chart1").size();
-        play(writeFile(c.name, readings(lines)));
+        play(SampleText()
+                 .lines(lines, [](std::size_t i) { return std::to_string(i % 256); })
+                 .writeTo(folder, c.name));
         tick(500);
         const std::vector<double> before = [&] {
             std::vector<double> ys;
@@ -264,16 +260,15 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
 // order, and memory grows with the points only.
 TEST_F(WindowHostileFiles, LongPlaybackWithManyBadLinesPlotsEveryGoodReading) {
     constexpr int lines = 100'000;
-    std::string text = "0\n5\n";
-    for (int i = 0; i < lines; ++i)
-        text += i % 10 == 9 ? "bad\n" : "128\n";
+    const SampleText text =
+        SampleText().lines(lines, [](std::size_t i) { return i % 10 == 9 ? "bad" : "128"; });
     // Each report stays up for a thousand ticks.
     onReport = [this] { tick(1000); };
 
     QElapsedTimer clock;
     clock.start();
     const PeakMemory memory;
-    play(writeFile("soak.txt", text));
+    play(text.writeTo(folder, "soak.txt"));
     playToEnd();
     const std::uintmax_t rise = memory.rise();
     RecordProperty("soakPeakRiseKiB", int(rise / 1024));

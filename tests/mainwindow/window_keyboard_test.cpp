@@ -47,8 +47,8 @@ TEST_F(WindowKeyboard, TabKeyVisitsEachPageControlsInDesignedOrder) {
         {2, true, {"qt_tabwidget_tabbar"}},
     };
     for (const Case& c : cases) {
-        form->setEnabled(Control::TabSheet2, c.enabled);
-        form->setEnabled(Control::TabSheet3, c.enabled);
+        form->view().setEnabled(Control::TabSheet2, c.enabled);
+        form->view().setEnabled(Control::TabSheet3, c.enabled);
         pages()->setCurrentIndex(c.page);
         focus(tabs);
         std::vector<QString> visited;
@@ -81,8 +81,8 @@ TEST_F(WindowKeyboard, CtrlTabTurnsThePagesEvenDisabledOnes) {
 }
 
 TEST_F(WindowKeyboard, SpaceAndReturnPressTheFocusedButton) {
-    form->setEnabled(Control::TabSheet2, true);
-    form->setEnabled(Control::Button3, true);
+    form->view().setEnabled(Control::TabSheet2, true);
+    form->view().setEnabled(Control::Button3, true);
     // A check box toggles on Space only, as on the system's own forms.
     struct Case {
         int page;
@@ -113,6 +113,62 @@ TEST_F(WindowKeyboard, SpaceAndReturnPressTheFocusedButton) {
         }
     }
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowKeyboard, CtrlOLoadsFromAnyPage) {
+    click("CheckBox1");
+    const std::string path = writeFile("device.txt", "0\n5\n1\n2\n3\n");
+    for (int page : {1, 2, 0}) {
+        SCOPED_TRACE(page);
+        pages()->setCurrentIndex(page);
+        focus(pages()->tabBar());
+        form->answer = path;
+        press(Qt::Key_O, Qt::ControlModifier);
+        form->answer.reset();
+        EXPECT_TRUE(child("TabSheet2")->isEnabled());
+    }
+    // Each Load of the open file's successor appends, as "Load" does.
+    EXPECT_EQ(pointCount("Chart1"), 9);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowKeyboard, CtrlQAndCtrlWCloseTheWindowAsItsCloseBoxDoes) {
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_W}) {
+        SCOPED_TRACE(key);
+        form = std::make_unique<AnsweredForm>();
+        form->show();
+        focus(child("Edit1"));
+        // Closing the last window ends the application's loop.
+        EXPECT_TRUE(endsTheProgram(form.get(), [key] { press(key, Qt::ControlModifier); }));
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+// A chart that takes keys shows that it has the focus.
+TEST_F(WindowKeyboard, FocusedChartShowsAFocusFrame) {
+    click("CheckBox1");
+    form->answer = writeFile("device.txt", "0\n5\n1\n2\n3\n");
+    click("Button1");
+    form->answer.reset();
+    pages()->setCurrentIndex(1);
+    auto* chart = child<chart::MeasurementChart>("Chart1");
+    chart->redrawNow();
+    // Pixels of the frame's colour along the chart's left edge, just inside it.
+    auto framePixels = [chart] {
+        const QImage image = chart->grab().toImage();
+        const QColor frame = chart->palette().color(QPalette::Highlight);
+        int count = 0;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                count += image.pixelColor(x, y) == frame;
+        return count;
+    };
+    EXPECT_EQ(framePixels(), 0);
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, chart->axisRect()->center());
+    ASSERT_TRUE(chart->hasFocus());
+    EXPECT_GT(framePixels(), chart->height() / 4);
+    focus(child<QTabWidget>("PageControl1")->tabBar());
+    EXPECT_EQ(framePixels(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 class WindowLoad : public WindowTest {
 protected:
     // "2" and "1.5" in the user's notation.
-    std::string header() const { return std::string("2\n1") + form->decimalSeparator() + "5\n"; }
+    std::string header() const { return std::string("2\n1") + form->view().decimalSeparator() + "5\n"; }
 };
 
 TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
@@ -20,7 +20,7 @@ TEST_F(WindowLoad, ChosenFileFillsTheBoxesPlotsAndEnablesTheDataPages) {
 
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "2");
-    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QString("1") + QChar(form->decimalSeparator()) + "5");
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QString("1") + QChar(form->view().decimalSeparator()) + "5");
     EXPECT_EQ(pointCount("Chart1"), 2);
     EXPECT_EQ(pointCount("Chart2"), 2);
     auto* chart1 = child<chart::MeasurementChart>("Chart1");
@@ -98,7 +98,7 @@ TEST_F(WindowLoad, HugeHeaderLineIsShownShortenedButConvertedWhole) {
     // 0.000...05, two million digits long: zero once converted, but not a number
     // at all if the shortened text shown in the box were converted instead.
     const std::string line =
-        "0" + std::string(1, form->decimalSeparator()) + std::string(2'000'000, '0') + "5";
+        "0" + std::string(1, form->view().decimalSeparator()) + std::string(2'000'000, '0') + "5";
     loadThroughDialog(writeFile("huge.txt", line + "\n1\n"));
     EXPECT_TRUE(reports.empty());
     EXPECT_LE(child<QLineEdit>("Edit1")->text().size(), 1000);
@@ -126,7 +126,7 @@ TEST_F(WindowLoad, EitherChartsReadoutGivesBothValuesOfTheSampleUnderTheMouse) {
     ASSERT_TRUE(reports.empty());
     ASSERT_EQ(pointCount("Chart1"), 2);
     const double lastX = points("Chart1").x(1);
-    const QString expected = QStringLiteral("sample %1\n5 V (5)\n227\u00b0 (227)").arg(lastX);
+    const QString expected = QStringLiteral("sample %1\n5 V (5)\n227 \u00b0C (227)").arg(lastX);
     for (const auto& [page, name] : {std::pair{1, "Chart1"}, std::pair{2, "Chart2"}}) {
         clickTab(page);
         auto* chart = child<chart::MeasurementChart>(name);

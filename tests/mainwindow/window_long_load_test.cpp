@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -39,10 +40,9 @@ TEST_F(WindowLongLoad, ChartOnShowDrawsThePointsPlottedSoFar) {
 
     // Batches of plotted readings enough for several seconds at 20 ms each.
     constexpr std::size_t readings = 30 * 16384;
-    std::string text = "0\n5\n";
-    for (std::size_t i = 0; i < readings; ++i)
-        text += std::to_string(i % 256) + '\n';
-    load(writeFile("long.txt", text));
+    load(SampleText()
+             .lines(readings, [](std::size_t i) { return std::to_string(i % 256); })
+             .writeTo(folder, "long.txt"));
 
     ASSERT_TRUE(reports.empty());
     // Load goes on after the points there were.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "limited_memory.h"
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
@@ -33,14 +34,9 @@ protected:
 
 TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
     const std::string small = writeFile("small.txt", "0\n5\n0\n128\n255\n");
-    std::string text = "0\n5\n";
     // Two bytes a reading in the file and in the two curves.
     const std::size_t readings = 24 * MiB;
-    text.reserve(text.size() + 2 * readings);
-    for (std::size_t i = 0; i < readings; ++i)
-        text += "7\n";
-    const std::string large = writeFile("large.txt", text);
-    text = std::string();
+    const std::string large = SampleText().repeat(readings, "7").writeTo(folder, "large.txt");
     click("CheckBox1");
     load(small);
     ASSERT_TRUE(reports.empty());
@@ -101,10 +97,10 @@ class DegreesRunOutForm : public AnsweredForm {
 public:
     std::size_t room = 0;
 
-    void appendPoint(Series series, double x, double y) override {
+    void append(Series series, double x, double y) override {
         if (series == Series::Series2 && points2() >= room)
             throw std::bad_alloc();
-        AnsweredForm::appendPoint(series, x, y);
+        AnsweredForm::append(series, x, y);
     }
 
 private:
@@ -119,15 +115,25 @@ TEST_F(WindowOutOfMemory, APlaybackTickThatRunsOutIsReportedAndLeavesTheCurvesPa
     form = std::move(owned);
     form->show();
     runsOut->room = 5;
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 100; ++i)
-        text += "128\n";
-    load(writeFile("played.txt", text));
+    load(SampleText().repeat(100, "128").writeTo(folder, "played.txt"));
     clickTab(1);
     click("Button2");  // "Simulasi"
     ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
     EXPECT_EQ(reports[0].text, QStringLiteral("Out of memory."));
     EXPECT_EQ(curves(), "5 5 from 4 4");
+}
+
+using WindowRedraw = WindowTest;
+
+TEST_F(WindowRedraw, ARedrawThatRunsOutIsReportedOnceAndTheWindowGoesOn) {
+    // Both charts may fail in one go, and again at every change meanwhile.
+    for (const char* chart : {"Chart1", "Chart2", "Chart1"})
+        emit child<chart::MeasurementChart>(chart)->outOfMemory();
+    ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
+    QTest::qWait(50);  // a second report would be queued by now
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, QStringLiteral("Out of memory."));
+    EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

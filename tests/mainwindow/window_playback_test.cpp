@@ -3,25 +3,19 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
+#include "sample_text.h"
 #include "window_test.h"
 
 namespace {
 
-std::string lines(int count, const char* line) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(line) + "\n";
-    return text;
-}
-
 // A loaded file played with "Simulasi".
 class WindowPlayback : public WindowTest {
 protected:
-    void play(std::string_view readings) {
-        loadThroughDialog(writeFile("played.txt", "0\n5\n" + std::string(readings)));
+    void play(const SampleText& file) {
+        loadThroughDialog(file.writeTo(folder, "played.txt"));
         clickTab(1);
         click("Button2");
-        ASSERT_TRUE(form->isTimerRunning());
+        ASSERT_TRUE(form->view().isTimerRunning());
     }
 
     // Whether playback plots at least `more` points within a few seconds.
@@ -32,12 +26,12 @@ protected:
 };
 
 TEST_F(WindowPlayback, EachButtonAndTheCheckBoxReachTheirOperation) {
-    play(lines(2000, "128"));
+    play(SampleText().repeat(2000, "128"));
     EXPECT_FALSE(child("Button4")->isEnabled());
     ASSERT_TRUE(plotsMore(1));
 
     click("Button3");
-    EXPECT_FALSE(form->isTimerRunning());
+    EXPECT_FALSE(form->view().isTimerRunning());
     EXPECT_TRUE(child("Button4")->isEnabled());
 
     click("Button4");
@@ -51,7 +45,7 @@ TEST_F(WindowPlayback, EachButtonAndTheCheckBoxReachTheirOperation) {
 }
 
 TEST_F(WindowPlayback, TicksGoOnBehindTheFileDialog) {
-    play(lines(2000, "128"));
+    play(SampleText().repeat(2000, "128"));
     bool plotted = false;
     const auto seen = whenModal<QFileDialog>([&](QFileDialog* dialog) {
         plotted = plotsMore(20);
@@ -65,7 +59,7 @@ TEST_F(WindowPlayback, TicksGoOnBehindTheFileDialog) {
 
 TEST_F(WindowPlayback, TicksGoOnBehindTheErrorReport) {
     setErrorPresenter({});  // the real message box
-    play("bad\n" + lines(2000, "128"));
+    play(SampleText().add("bad").repeat(2000, "128"));
     bool plotted = false;
     QString text;
     const auto seen = whenModal<QMessageBox>([&](QMessageBox* box) {
@@ -81,9 +75,9 @@ TEST_F(WindowPlayback, TicksGoOnBehindTheErrorReport) {
 TEST_F(WindowPlayback, ManyBadLinesShowOneReportAtATime) {
     // The first report stays up until playback has gone through every bad
     // line and stopped at the end of the file.
-    onReport = [this] { EXPECT_TRUE(spinUntil([this] { return !form->isTimerRunning(); })); };
-    play(lines(300, "bad") + "128\n");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !reports.empty() && !form->isTimerRunning(); }));
+    onReport = [this] { EXPECT_TRUE(spinUntil([this] { return !form->view().isTimerRunning(); })); };
+    play(SampleText().repeat(300, "bad").add("128"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !reports.empty() && !form->view().isTimerRunning(); }));
     QTest::qWait(50);
 
     ASSERT_EQ(reports.size(), 1u);

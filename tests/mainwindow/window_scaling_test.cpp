@@ -50,8 +50,8 @@ QCPTextElement* chartTitle(chart::MeasurementChart* chart) {
 class ScaledWindow : public WindowTest {
 protected:
     ScaledWindow() {
-        form->setEnabled(measurement::MainView::Control::TabSheet2, true);
-        form->setEnabled(measurement::MainView::Control::TabSheet3, true);
+        form->view().setEnabled(measurement::MainView::Control::TabSheet2, true);
+        form->view().setEnabled(measurement::MainView::Control::TabSheet3, true);
     }
 
     // Shows the page and returns the window as drawn, at the screen's scale.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "failure_message.h"
+#include "measurement/followed_file.h"
 #include "measurement/operations.h"
 #include "recording_view.h"
 #include "temp_folder.h"
@@ -61,19 +62,32 @@ TEST(FollowedReader, HandsOutALineOnlyOnceItsTerminatorHasArrived) {
     const std::string path = folder.write("a.txt", "1\n12");
     SampleFile file;
     file.open(path);
+    FollowedFile followed(file);
     std::string text;
-    ASSERT_TRUE(file.readWholeLine(text));
+    ASSERT_TRUE(followed.readWholeLine(text));
     EXPECT_EQ(text, "1");
-    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_FALSE(followed.readWholeLine(text));
     EXPECT_EQ(text, "");
     folder.append("a.txt", "8\r");
-    EXPECT_FALSE(file.readWholeLine(text));
-    EXPECT_FALSE(file.atCtrlZ());  // inside a line, nothing ends the data
+    EXPECT_FALSE(followed.readWholeLine(text));
+    EXPECT_FALSE(followed.atCtrlZ());  // inside a line, nothing ends the data
     folder.append("a.txt", "\n\x1a");
-    ASSERT_TRUE(file.readWholeLine(text));
+    ASSERT_TRUE(followed.readWholeLine(text));
     EXPECT_EQ(text, "128");
-    EXPECT_TRUE(file.atCtrlZ());
-    EXPECT_FALSE(file.readWholeLine(text));
+    EXPECT_TRUE(followed.atCtrlZ());
+    EXPECT_FALSE(followed.readWholeLine(text));
+}
+
+TEST(FollowedReader, LeavesALineStillBeingWrittenToTheReader) {
+    TempFolder folder;
+    SampleFile file;
+    file.open(folder.write("a.txt", "1\n12\r"));
+    std::string text;
+    ASSERT_TRUE(FollowedFile(file).readWholeLine(text));
+    EXPECT_FALSE(FollowedFile(file).readWholeLine(text));
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(file.readLine(), "12");
+    EXPECT_TRUE(file.atEnd());
 }
 
 TEST_F(Following, LoadLeavesAReadingStillBeingWrittenAndPlotsItWhole) {
@@ -98,6 +112,31 @@ TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItA
     EXPECT_TRUE(view.followChecked);
 }
 
+TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {
+    // A device that wrote far more than the reader's buffer between two
+    // looks, in pieces that end inside lines, some just before their LF.
+    load(true);
+    std::string backlog;
+    for (int i = 0; i < 400'000; ++i)
+        backlog += std::to_string(i % 256) + (i % 7 == 0 ? "\r\n" : "\n");
+    std::size_t at = 0;
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{300'000}, std::size_t{700'001}, std::size_t{2}}) {
+        append(backlog.substr(at, piece));
+        at += piece;
+        ASSERT_EQ(changed(), std::nullopt);
+    }
+    append(backlog.substr(at));
+    ASSERT_EQ(changed(), std::nullopt);
+
+    std::vector<double> loaded;
+    for (int i = 0; i < 400'000; ++i)
+        loaded.push_back(volts(i % 256));
+    EXPECT_EQ(plottedVolts(), loaded);
+    ASSERT_FALSE(view.voltages().empty());
+    EXPECT_EQ(view.voltages().back().first, 399'999);
+}
+
 TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
     load(true);
     append(
@@ -109,6 +148,30 @@ TEST_F(Following, CtrlZEndsTheDataAndFollowing) {
     EXPECT_TRUE(state.FileOpen);
 }
 
+TEST_F(Following, EndedFilePlotsEveryLineLeftTheLastUnterminatedOneTooAsALoadWould) {
+    load(true);
+    append("1\n2\n12");
+    EXPECT_EQ(failureMessage([&] { FollowedFileEnded(state, view); }), std::nullopt);
+    EXPECT_FALSE(view.followChecked);
+    EXPECT_TRUE(state.FileOpen);
+    MeasurementState loaded;
+    RecordingView viewOfLoad;
+    FormCreate(loaded, viewOfLoad);
+    viewOfLoad.checked = true;
+    viewOfLoad.dialogAnswer = path;
+    Button1Click(loaded, viewOfLoad);
+    EXPECT_EQ(view.voltages(), viewOfLoad.voltages());
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(12)}));
+
+    // A bad line does not stop the lines after it, as in following.
+    path = folder.write("bad.txt", "0\n5\n");
+    view.followChecked = true;
+    load(true);
+    folder.append("bad.txt", "1x\n3");
+    EXPECT_EQ(failureMessage([&] { FollowedFileEnded(state, view); }), "'1x' is not a valid integer value");
+    EXPECT_EQ(plottedVolts().back(), volts(3));
+}
+
 TEST_F(Following, NothingIsFollowedUnlessBothCommandsAreChecked) {
     load(false);
     append("1\n");
@@ -118,6 +181,27 @@ TEST_F(Following, NothingIsFollowedUnlessBothCommandsAreChecked) {
     view.followChecked = false;
     EXPECT_EQ(changed(), std::nullopt);
     EXPECT_TRUE(view.voltages().empty());
+}
+
+// The rule by which the window watches the open file for changes.
+TEST_F(Following, ActsOnlyWithAFileOpenAndBothCommandsChecked) {
+    struct Case {
+        bool open;
+        bool follow;
+        bool dontSimulate;
+        bool acts;
+    };
+    const Case cases[] = {
+        {true, true, true, true},   {false, true, true, false},   {true, false, true, false},
+        {true, true, false, false}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << c.follow << c.dontSimulate);
+        state.FileOpen = c.open;
+        view.followChecked = c.follow;
+        view.checked = c.dontSimulate;
+        EXPECT_EQ(followingActs(state, view), c.acts);
+    }
 }
 
 TEST_F(Following, TruncatedOrReplacedFileStopsFollowingAndKeepsThePoints) {
@@ -187,15 +271,15 @@ TEST_F(Following, WaitingPlaybackStopsFollowingWhenTheFileIsTruncated) {
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
 }
 
-TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
+TEST_F(Following, ReloadGivesTheSamePointsAsAFreshStartAndLoad) {
     view.followChecked = false;
     append("1\n2\n");
     load(true);
     append("3\n");
-    RecordingView fresh = view;
+    RecordingView fresh;
+    fresh.checked = true;
     MeasurementState freshState;
     FormCreate(freshState, fresh);
-    Button4Click(freshState, fresh);
     fresh.dialogAnswer = path;
     Button1Click(freshState, fresh);
 
@@ -203,7 +287,7 @@ TEST_F(Following, ReloadGivesTheSamePointsAsResetAndLoad) {
     ReloadClick(state, view);
     EXPECT_EQ(view.voltages(), fresh.voltages());
     EXPECT_EQ(view.degrees(), fresh.degrees());
-    EXPECT_EQ(view.voltages().front().first, 1.0);
+    EXPECT_EQ(view.voltages().front().first, 0.0);
     EXPECT_EQ(view.log,
               (std::vector<std::string>{"edit 0", "edit 5", "axis maximum 5.000000", "axis minimum 0.000000",
                                         "enable TabSheet2", "enable TabSheet3"}));
@@ -222,7 +306,7 @@ TEST_F(Following, ReloadStopsPlaybackFirstAndDoesNothingWithoutAFile) {
     EXPECT_FALSE(view.timerRunning);
     EXPECT_TRUE(view.voltages().empty());
     EXPECT_TRUE(state.FileOpen);
-    EXPECT_EQ(state.SampleX, 0.0);
+    EXPECT_EQ(state.SampleX, -1.0);
 }
 
 }  // namespace

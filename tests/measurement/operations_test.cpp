@@ -12,6 +12,7 @@
 #include "failing_reads.h"
 #include "failure_message.h"
 #include "recording_view.h"
+#include "sample_text.h"
 #include "temp_folder.h"
 
 using namespace measurement;
@@ -82,10 +83,8 @@ TEST_F(Operations, LoadWithDontSimulatePlotsEveryReading) {
 }
 
 TEST_F(Operations, LoadAppendsAWholeFileInBulk) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 1000; ++i)
-        text += std::to_string(i) + "\n";
-    load(folder.write("a.txt", text), true);
+    load(SampleText().lines(1000, [](std::size_t i) { return std::to_string(i); }).writeTo(folder, "a.txt"),
+         true);
     EXPECT_EQ(view.bulkAppends, 2);
     ASSERT_EQ(view.voltages().size(), 1000u);
     EXPECT_EQ(view.voltages()[999], (Point{999, 231 * 5.0 / 255}));
@@ -93,12 +92,8 @@ TEST_F(Operations, LoadAppendsAWholeFileInBulk) {
 }
 
 TEST_F(Operations, StoppedLoadKeepsItsPointsFinishesAndLeavesTheRestUnread) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 100000; ++i)
-        text += "7\n";
-    text += "9\n";
     view.stopPlottingAfter = 1;  // at the first chance
-    load(folder.write("a.txt", text), true);
+    load(SampleText().repeat(100000, "7").add("9").writeTo(folder, "a.txt"), true);
     const std::size_t plotted = view.voltages().size();
     EXPECT_GT(plotted, 0u);
     EXPECT_LT(plotted, 100000u);
@@ -112,14 +107,12 @@ TEST_F(Operations, StoppedLoadKeepsItsPointsFinishesAndLeavesTheRestUnread) {
 // The progress of a long Load tells the readings plotted and the share of the
 // file they took.
 TEST_F(Operations, LoadProgressCountsReadingsAndTheBytesTheyTook) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 100000; ++i)
-        text += "7\n";
-    load(folder.write("a.txt", text), true);
+    const SampleText text = SampleText().repeat(100000, "7");
+    load(text.writeTo(folder, "a.txt"), true);
     ASSERT_FALSE(view.progressSeen.empty());
-    for (const MainView::PlotProgress& progress : view.progressSeen) {
+    for (const PlotView::PlotProgress& progress : view.progressSeen) {
         EXPECT_EQ(progress.bytesRead, 4 + 2 * progress.readings);
-        EXPECT_EQ(progress.fileBytes, text.size());
+        EXPECT_EQ(progress.fileBytes, text.text().size());
     }
 }
 
@@ -339,12 +332,11 @@ TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
 // A tick whose read fails changes nothing; the next one plays the same
 // reading whole, even when the failure came in the middle of its line.
 TEST_F(Playback, FailedReadIsRetriedWholeByTheNextTick) {
-    std::string text = "0\n5\n";
-    while (text.size() < SampleFile::bufferSize - 2)
-        text += "1\n";
-    current.write("datsim.txt", text + "255\n");  // "255" runs over the reader's buffer
+    // The ones fill the reader's buffer but for its last two bytes or three,
+    // so that "255" runs over it.
+    const std::size_t ones = (SampleFile::bufferSize - 5) / 2;
+    SampleText().repeat(ones, "1").add("255").writeTo(current, "datsim.txt");
     Button2Click(state, view);
-    const std::size_t ones = (text.size() - 4) / 2;
     for (std::size_t i = 0; i < ones; ++i)
         tick();
     ASSERT_EQ(view.voltages().size(), ones);

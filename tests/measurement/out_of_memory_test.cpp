@@ -13,6 +13,7 @@
 #include "limited_memory.h"
 #include "measurement/operations.h"
 #include "recording_view.h"
+#include "sample_text.h"
 #include "temp_folder.h"
 
 using namespace measurement;
@@ -78,10 +79,8 @@ protected:
 
 // The view keeps 32 bytes a reading here, so a few million readings exhaust it.
 TEST_F(OutOfMemory, WhenTheViewRunsOutTheLoadStopsWithThePointsPlotted) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 4'000'000; ++i)
-        text += "7\n";
-    const Result result = loadWithLimitedMemory(folder.write("many.txt", text), 64 * MiB, 0);
+    const Result result =
+        loadWithLimitedMemory(SampleText().repeat(4'000'000, "7").writeTo(folder, "many.txt"), 64 * MiB, 0);
     EXPECT_EQ(result.failure, "Out of memory");
     EXPECT_GT(result.voltages, 0u);
     EXPECT_LT(result.degrees, 4'000'000u);
@@ -93,10 +92,9 @@ TEST_F(OutOfMemory, WhenTheViewRunsOutTheLoadStopsWithThePointsPlotted) {
 // converted, on a worker thread; the chunks before it are plotted. The view
 // has room for every point beforehand, so nothing else runs out.
 TEST_F(OutOfMemory, WhenAChunkRunsOutTheLoadStopsAfterTheChunksBefore) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 300'000; ++i)
-        text += std::to_string(i % 1000) + "\n";
-    const std::string file = folder.write("long-line.txt", text);
+    const std::string file = SampleText()
+                                 .lines(300'000, [](std::size_t i) { return std::to_string(i % 1000); })
+                                 .writeTo(folder, "long-line.txt");
     const std::string digits(MiB, '1');
     for (int i = 0; i < 192; ++i)
         folder.append("long-line.txt", digits);
@@ -117,10 +115,10 @@ class DegreesRunOut : public RecordingView {
 public:
     std::size_t room = 0;
 
-    void appendPoint(Series series, double x, double y) override {
+    void append(Series series, double x, double y) override {
         if (series == Series::Series2 && degrees().size() == room)
             throw std::bad_alloc();
-        RecordingView::appendPoint(series, x, y);
+        RecordingView::append(series, x, y);
     }
 };
 
@@ -128,10 +126,7 @@ public:
 
 TEST(CurvesOutOfMemory, WhenTheDegreesRunOutTheVoltagesOfTheSameSamplesAreTakenBack) {
     TempFolder folder;
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 40'000; ++i)
-        text += "7\n";
-    const std::string file = folder.write("many.txt", text);
+    const std::string file = SampleText().repeat(40'000, "7").writeTo(folder, "many.txt");
     struct Case {
         const char* name;
         bool plotAtOnce;  // else played back, one tick a sample

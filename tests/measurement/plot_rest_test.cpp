@@ -20,6 +20,7 @@
 #include "measurement/operations.h"
 #include "measurement/plotting.h"
 #include "recording_view.h"
+#include "sample_text.h"
 #include "temp_folder.h"
 
 using namespace measurement;
@@ -123,15 +124,12 @@ public:
 };
 
 std::string readingsFile(std::size_t lines) {
-    std::string text = "0\n5\n";
-    for (std::size_t i = 0; i < lines; ++i)
-        text += std::to_string(i * 37 % 1000) + "\n";
-    return text;
+    return SampleText().lines(lines, [](std::size_t i) { return std::to_string(i * 37 % 1000); }).text();
 }
 
 // A file of readings with, now and then, lines that are not plain: the full
 // rules' forms, bad text, CR, Ctrl-Z, NUL and long lines.
-std::string randomFile(std::mt19937& random, const std::string& header, std::size_t lines, int oddOneIn) {
+std::string randomFile(std::mt19937& random, const SampleText& header, std::size_t lines, int oddOneIn) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::string odd[] = {
         "1234",
@@ -162,19 +160,24 @@ std::string randomFile(std::mt19937& random, const std::string& header, std::siz
         "1e3",
         "7\r\r",
     };
-    std::string text = header;
-    for (std::size_t line = 0; line < lines; ++line) {
-        if (pick(oddOneIn) == 0) {
-            if (pick(8) == 0)
-                text += std::string(static_cast<std::size_t>(200 + pick(3000)), "0123456789x"[pick(11)]);
-            else
-                text += odd[pick(static_cast<int>(std::size(odd)))];
-        } else {
-            const int digits = 1 + pick(3);
-            text += std::to_string(pick(digits == 1 ? 10 : digits == 2 ? 100 : 1000));
-        }
-        text += pick(4) == 0 ? "\r\n" : "\n";
-    }
+    std::string text =
+        SampleText(header)
+            .lines(lines,
+                   [&](std::size_t) {
+                       std::string line;
+                       if (pick(oddOneIn) == 0) {
+                           if (pick(8) == 0)
+                               line = std::string(static_cast<std::size_t>(200 + pick(3000)),
+                                                  "0123456789x"[pick(11)]);
+                           else
+                               line = odd[pick(static_cast<int>(std::size(odd)))];
+                       } else {
+                           const int digits = 1 + pick(3);
+                           line = std::to_string(pick(digits == 1 ? 10 : digits == 2 ? 100 : 1000));
+                       }
+                       return pick(4) == 0 ? line + "\r" : line;
+                   })
+            .text();
     if (pick(3) == 0)
         text.pop_back();  // no final LF, or a lone CR at the end
     return text;
@@ -193,10 +196,11 @@ TEST_F(PlotRest, ChunksGiveWhatLineByLineGives) {
     std::mt19937 random(20240611);
     // The second header overflows the degrees of readings above 2, and the
     // third the voltage of readings above 248: those go the formula's way.
-    const std::string headers[] = {"0\n5\n", "0\n5\n", "0\n1.7e308\n", "1.7e308\n1e307\n"};
+    const SampleText headers[] = {SampleText(), SampleText(), SampleText("0", "1.7e308"),
+                                  SampleText("1.7e308", "1e307")};
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::string& header = headers[round % std::size(headers)];
+        const SampleText& header = headers[round % std::size(headers)];
         const std::string file =
             folder.write("random.txt", randomFile(random, header, 50 + random() % 1500, 2 + round % 400));
         expectSameAsLineByLine(file, smallPlans(random));
@@ -206,9 +210,11 @@ TEST_F(PlotRest, ChunksGiveWhatLineByLineGives) {
 }
 
 TEST_F(PlotRest, ChunksOfAPlainFileMeetEveryEdge) {
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 3000; ++i)
-        text += std::to_string(i * 7 % 1000) + (i % 3 == 0 ? "\r\n" : "\n");
+    const std::string text =
+        SampleText()
+            .lines(3000,
+                   [](std::size_t i) { return std::to_string(i * 7 % 1000) + (i % 3 == 0 ? "\r" : ""); })
+            .text();
     const std::string file = folder.write("plain.txt", text);
     std::vector<ChunkPlan> plans;
     for (std::size_t bytes = 1; bytes <= 40; ++bytes)
@@ -221,9 +227,11 @@ TEST_F(PlotRest, ChunksOfAPlainFileMeetEveryEdge) {
 // first line not plotted, as if read line by line to there.
 TEST_F(PlotRest, StoppedChunksLeaveTheFileAfterThePointsPlotted) {
     std::mt19937 random(7);
-    std::string text = "0\n5\n";
-    for (int i = 0; i < 100'000; ++i)
-        text += std::to_string(random() % 1000) + (i % 5 == 0 ? "\r\n" : "\n");
+    const std::string text =
+        SampleText()
+            .lines(100'000,
+                   [&](std::size_t i) { return std::to_string(random() % 1000) + (i % 5 == 0 ? "\r" : ""); })
+            .text();
     const std::string file = folder.write("long.txt", text);
     for (const ChunkPlan plan : {ChunkPlan{4096, 0}, ChunkPlan{1000, 2}, chunkPlanFor(text.size())}) {
         for (const std::size_t stopAfter : {std::size_t{1}, std::size_t{20'000}, std::size_t{70'000}}) {

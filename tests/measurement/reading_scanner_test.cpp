@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "measurement/platform_cpu.h"
+
 namespace measurement {
 namespace {
 

@@ -13,9 +13,10 @@
 #include "measurement/failure.h"
 #include "measurement/main_view.h"
 
-// A MainView without a window: it keeps what a window would show and logs
-// every call that changes something, so tests can check order and effects.
-class RecordingView : public measurement::MainView {
+// A MainView, with its PlotView, without a window: it keeps what a window
+// would show and logs every call that changes something, so tests can check
+// order and effects.
+class RecordingView : public measurement::MainView, public measurement::PlotView {
 public:
     using Point = std::pair<double, double>;
 
@@ -64,22 +65,23 @@ public:
     }
     void terminate() override { terminated = true; }
     char decimalSeparator() const override { return separator; }
-    void appendPoint(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
-    void clearPoints(Series series) override { points[index(series)].clear(); }
-    void clearPointsFrom(Series series, double x) override {
+    void append(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
+    void clear(Series series) override { points[index(series)].clear(); }
+    void clearFrom(Series series, double x) override {
         std::erase_if(points[index(series)], [x](const Point& point) { return point.first >= x; });
     }
     bool keepPlotting(const PlotProgress& progress) override {
         progressSeen.push_back(progress);
         return progress.readings < stopPlottingAfter;
     }
-    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                               measurement::LowByteRun lowBytes) override {
+    void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                            measurement::LowByteRun lowBytes) override {
         ++bulkAppends;
-        MainView::appendTabulatedPoints(series, firstX, yOfLowByte, lowBytes);
+        PlotView::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
     }
     bool isFollowChecked() const override { return followChecked; }
     void uncheckFollow() override { followChecked = false; }
+    PlotView& plot() override { return *this; }
     void setAxisMaximum(double value) override {
         log.push_back("axis maximum " + std::to_string(value));
         if (value < axisMinimum)

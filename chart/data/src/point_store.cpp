@@ -14,9 +14,7 @@ namespace chart {
 
 namespace {
 
-PointStore::YLimits widened(PointStore::YLimits limits, double y) {
-    return {std::min(limits.lowest, y), std::max(limits.highest, y)};
-}
+Limits widened(Limits limits, double y) { return {std::min(limits.minimum, y), std::max(limits.maximum, y)}; }
 
 // Chunks added up to `count`.
 template <class T>
@@ -262,8 +260,8 @@ YSummary PointStore::summarise(std::size_t begin, std::size_t end) const {
     return summariseY([ys](std::size_t i) { return ys[i]; }, 0, count);
 }
 
-PointStore::YLimits PointStore::scan(std::size_t begin, std::size_t end) const {
-    YLimits limits{y(begin), y(begin)};
+Limits PointStore::scan(std::size_t begin, std::size_t end) const {
+    Limits limits{y(begin), y(begin)};
     for (std::size_t i = begin + 1; i < end; ++i)
         limits = widened(limits, y(i));
     return limits;
@@ -301,22 +299,27 @@ std::size_t PointStore::nearestIndex(double x) const {
     return upperBound(this->x(above)) - 1;
 }
 
-PointStore::YLimits PointStore::yLimits(std::size_t begin, std::size_t end) const {
+IndexRange PointStore::indexRange(Limits xRange) const {
+    const std::size_t begin = lowerBound(xRange.minimum);
+    return {begin, std::max(begin, upperBound(xRange.maximum))};
+}
+
+Limits PointStore::yLimits(std::size_t begin, std::size_t end) const {
     const std::size_t firstWhole = (begin + blockSize - 1) / blockSize;
     const std::size_t endWhole = end / blockSize;
     if (firstWhole >= endWhole)
         return scan(begin, end);
-    YLimits limits{blocks_[firstWhole].lowest, blocks_[firstWhole].highest};
+    Limits limits{blocks_[firstWhole].lowest, blocks_[firstWhole].highest};
     for (std::size_t block = firstWhole + 1; block < endWhole; ++block)
-        limits = {std::min(limits.lowest, blocks_[block].lowest),
-                  std::max(limits.highest, blocks_[block].highest)};
+        limits = {std::min(limits.minimum, blocks_[block].lowest),
+                  std::max(limits.maximum, blocks_[block].highest)};
     if (begin < firstWhole * blockSize) {
-        const YLimits head = scan(begin, firstWhole * blockSize);
-        limits = widened(widened(limits, head.lowest), head.highest);
+        const Limits head = scan(begin, firstWhole * blockSize);
+        limits = widened(widened(limits, head.minimum), head.maximum);
     }
     if (endWhole * blockSize < end) {
-        const YLimits tail = scan(endWhole * blockSize, end);
-        limits = widened(widened(limits, tail.lowest), tail.highest);
+        const Limits tail = scan(endWhole * blockSize, end);
+        limits = widened(widened(limits, tail.minimum), tail.maximum);
     }
     return limits;
 }
@@ -325,13 +328,13 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
     if (begin >= end)
         return {};
     const std::size_t count = end - begin;
-    const YLimits limits = yLimits(begin, end);
-    if (!std::isfinite(limits.lowest) || !std::isfinite(limits.highest))
-        return {count, limits.lowest, limits.highest, limits.lowest + limits.highest,
+    const Limits limits = yLimits(begin, end);
+    if (!std::isfinite(limits.minimum) || !std::isfinite(limits.maximum))
+        return {count, limits.minimum, limits.maximum, limits.minimum + limits.maximum,
                 std::numeric_limits<double>::quiet_NaN()};
     // Distances from the middle of the values, scaled to at most 2.
-    const double reference = middleOf(limits.lowest, limits.highest);
-    const double scale = scaleFor(limits.highest / 2 - limits.lowest / 2);
+    const double reference = middleOf(limits.minimum, limits.maximum);
+    const double scale = scaleFor(limits.maximum / 2 - limits.minimum / 2);
     // The whole blocks between a head and a tail within a block each.
     const std::size_t headEnd = std::min(end, (begin + blockSize - 1) / blockSize * blockSize);
     const std::size_t tailBegin = std::max(headEnd, end / blockSize * blockSize);
@@ -345,8 +348,13 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
         add(blockMoments(headEnd / blockSize, tailBegin / blockSize, reference, scale));
     if (tailBegin < end)
         add(ScaledMoments::of(summarise(tailBegin, end), double(end - tailBegin), reference, scale));
-    return {count, limits.lowest, limits.highest, reference + moments->mean / scale,
+    return {count, limits.minimum, limits.maximum, reference + moments->mean / scale,
             std::sqrt(moments->variance) / scale};
+}
+
+YStatistics PointStore::yStatisticsWithin(Limits xRange) const {
+    const IndexRange within = indexRange(xRange);
+    return yStatistics(within.begin, within.end);
 }
 
 ScaledMoments PointStore::blockMoments(std::size_t first, std::size_t end, double reference,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,9 +41,16 @@ class LineSeries;
 // shown since they were set, so that the plot area stays put while the
 // values change. The mouse zooms, restores and pans (see ChartMouse), and so
 // do the keys once a click has focused the chart (see ChartKeys); the chart
-// takes no focus from the Tab key. Hovering shows a readout of the points
+// takes no focus from the Tab key, and shows a dotted frame just inside its
+// edge while it has the focus. Hovering shows a readout of the points
 // (see ChartReadout). Changes only mark the chart for redrawing; it redraws
 // at most every 16 ms, and only while visible.
+// A plot area's left and right edges, in pixels.
+struct PlotEdges {
+    int left;
+    int right;
+};
+
 class MeasurementChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -57,17 +65,16 @@ public:
     // Keeps the series in ascending X; a point whose X equals existing points
     // goes after them. Constant time (amortised) at the end of the series.
     // Only marks the chart for redrawing.
-    void appendPoint(int series, double x, double y);
-    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendPoint() one
+    void append(int series, double x, double y);
+    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as append() one
     // by one, marking the chart for redrawing once: for plotting a whole file.
     // A byte a point is kept where X runs on from the series' last point.
-    void appendTabulatedPoints(int series, double firstX, const LowByteTable& yOfLowByte,
-                               LowByteRun lowBytes);
+    void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
 
     // Removes every point of the series, or those whose X is x or more; the
     // axes are not touched. Only marks the chart for redrawing.
-    void clearPoints(int series);
-    void clearPointsFrom(int series, double x);
+    void clear(int series);
+    void clearFrom(int series, double x);
 
     // The value axis' limits, as the user sees them (while zoomed or panned,
     // the zoomed ones). Throws measurement::Failure
@@ -89,16 +96,27 @@ public:
     // The series' legend row: its last value and a blank, or empty.
     QString legendText(int series) const;
 
-    // Draws the pending changes now rather than at the next redraw.
+    // Draws the pending changes now rather than at the next redraw. A redraw
+    // that runs out of memory draws no more, stays pending for the next
+    // change, and emits outOfMemory() unless the redraw before failed too;
+    // nothing is thrown, since Qt's event loop starts most redraws.
     void redrawNow();
+    // The left and right edges of the plot area, in pixels, when the chart
+    // is laid out for `size` pixels; the chart on the screen is left as it is.
+    PlotEdges plotEdgesAt(QSize size);
     // Draws the chart into `painter`, from its origin, laid out for `size`
-    // pixels with the labels a redraw at that size would choose; the chart on
-    // the screen is left as it is.
-    void drawInto(QCPPainter& painter, QSize size);
+    // pixels with the labels a redraw at that size would choose; with
+    // `edges`, its plot area spans them (edges no wider than plotEdgesAt()
+    // gives leave room for the labels and the legend). The chart on the
+    // screen is left as it is.
+    void drawInto(QCPPainter& painter, QSize size, std::optional<PlotEdges> edges = std::nullopt);
 
     // The readout shown while the mouse hovers over the plot area, with its
     // lines in this order; none until set.
     void setReadout(std::vector<ReadoutLine> lines);
+    // A line the readout's tooltip ends with, asked for whenever the tooltip
+    // is made; an empty text adds none. None until set.
+    void setReadoutNote(std::function<QString()> note);
     // The readout's tooltip for the mouse at `position` (in the chart's
     // pixels); empty where it shows nothing.
     QString readoutText(QPoint position) const;
@@ -125,6 +143,8 @@ public:
 signals:
     // Every point of a series was removed.
     void pointsCleared();
+    // A redraw or a paint ran out of memory, and the last redraw did not.
+    void outOfMemory();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -137,9 +157,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void layOut(const QString& title);
+    // Lays the chart out for `size` pixels, as a redraw at that size would;
+    // the screen's size comes back at the next redraw.
+    void layOutFor(QSize size);
     void styleAxes();
     Limits pointsExtent() const;
     // The legend's room: widened to the series' last value when that is
@@ -150,6 +175,10 @@ private:
     // Shows the scales on the axes and marks the chart for redrawing.
     void applyScales();
     void scheduleRedraw();
+    // Runs `draw`; false when it ran out of memory, which is reported unless
+    // the failure goes on since the last redraw that failed.
+    template <class Draw>
+    bool drawSurvivingOutOfMemory(const Draw& draw);
 
     ChartScales scales_;
     NumberSeparators separators_;
@@ -160,6 +189,7 @@ private:
     double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
+    bool lastDrawFailed_ = false;
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<ChartKeys> keys_;
     std::unique_ptr<ChartReadout> readout_;

@@ -30,11 +30,14 @@ struct ChartPicture {
     QSize size;
 };
 
-// The charts one above the other, left-aligned on the window's colour.
+// The charts one above the other, left-aligned on the window's colour; with
+// two or more, their plot areas share the same left and right edges (those
+// all of them have room for), so that a sample lies at the same x in each.
 QImage chartImage(std::span<const ChartPicture> charts);
 
 // Writes chartImage() of `charts` to `path` in the format of its extension
-// (PDF and SVG drawn as vectors, a pixel to a point at 96 per inch). Throws
+// (PDF and SVG drawn as vectors, a pixel to a point at 96 per inch, naming
+// the fonts the text was drawn with, a design font's substitute). Throws
 // measurement::Failure with unknownImageFormatText() for another extension.
 // Writes all or nothing: throws measurement::Failure "Cannot write '<path>':
 // <the system's reason>" when the file cannot be written, and then leaves no

@@ -4,13 +4,11 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
 
 #include <QWidget>
 
 #include "chart/number_format.h"
+#include "device/recording_request.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 
@@ -19,6 +17,7 @@ class ChartCursors;
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
+class DeviceRecording;
 class ErrorReports;
 class FileFollower;
 class LoadProgress;
@@ -32,12 +31,14 @@ class QPushButton;
 class QTabWidget;
 
 // The program's one window ("Form1"): builds the design, runs FormCreate once it
-// is built, and binds each event to its operation. A failing operation is shown
-// in the error report; ticks go on behind it, and those that fail while a report
-// is up are not reported.
+// is built, and binds each event to its operation, which acts on the window
+// through view(). A failing operation is shown in the error report; ticks go
+// on behind it, and those that fail while a report is up are not reported.
 // Owns the program's one MeasurementState. "Follow file" (Ctrl+F, checkable)
-// and "Reload" (F5) are commands of the whole window.
-class TForm1 : public QWidget, public measurement::MainView {
+// and "Reload" (F5) are commands of the whole window; on every page Ctrl+O
+// does what "Load" does, and Ctrl+Q and Ctrl+W close the window as its close
+// box does.
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -45,40 +46,29 @@ public:
 
     // As if the operator checked "don't simulate" (its toggle runs as the
     // operator's does), then "Follow file" when `follow`, and then chose
-    // `file` in "Load".
+    // `file` in "Load". "Follow file" ends unchecked when the Load leaves no
+    // file open (the file not found, its header refused).
     void openOnStart(const QString& file, bool follow = false);
+    // As "Record from device…" with `request` asked for in its dialog.
+    void recordOnStart(const device::RecordingRequest& request);
     // The sample rate the charts' cursors, readout and exports tell time by
     // (see chart::ChartCursors::setRate()).
     void setSampleRate(std::optional<double> readingsASecond);
 
-    using QWidget::setEnabled;
-
-    const std::string& editText(EditBox box) const override;
-    void setEditText(EditBox box, std::string text) override;
-    bool isChecked() const override;
-    void setEnabled(Control control, bool enabled) override;
-    void setTimerRunning(bool running) override;
-    bool isTimerRunning() const override;
-    void selectTab(int index) override;
-    std::optional<std::string> chooseFile() override;
-    void terminate() override;
-    char decimalSeparator() const override;
-    void appendPoint(Series series, double x, double y) override;
-    void clearPoints(Series series) override;
-    void clearPointsFrom(Series series, double x) override;
-    void setAxisMaximum(double value) override;
-    void setAxisMinimum(double value) override;
-    void appendTabulatedPoints(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                               measurement::LowByteRun lowBytes) override;
-    bool keepPlotting(const PlotProgress& progress) override;
-    bool isFollowChecked() const override;
-    void uncheckFollow() override;
+    // What the operations act on: the window's controls and charts, or what
+    // stands in for them (see actOn).
+    measurement::MainView& view() const;
 
     // The window's commands, for menus to offer.
     QAction* followFileAction() const { return FollowFile_; }
     QAction* reloadAction() const { return Reload_; }
 
 protected:
+    // From now on the operations act on `standIn`, which may pass their calls
+    // on to the window's own view (view() before): for a test that answers
+    // the dialog or watches the plotting.
+    void actOn(std::unique_ptr<measurement::MainView> standIn);
+
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     // One local file dropped on the window is loaded as if chosen in "Load";
@@ -87,8 +77,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    class FormView;
+
     void buildDesign();
     void addCommands();
+    void addRecording();
     void bindEvents();
     void readNumberSeparators();
     // Runs `operation`; its failure, if any, goes to `report`.
@@ -103,18 +96,17 @@ private:
     void load();
     // Button1Click with `file` as the chosen one, the dialog not shown.
     void loadGiven(const QString& file);
-    // Watches the open file while it is followed in "don't simulate".
+    // Watches the open file while following acts on its changes.
     void followOpenFile();
-    ByteTextEdit* edit(EditBox box) const;
-    // The chart that shows Series1 or Series2, and that series' index on it.
-    std::pair<chart::MeasurementChart*, int> chartOf(Series series) const;
 
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
     std::unique_ptr<ErrorReports> reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
     std::optional<QString> givenFile_;      // what the next chooseFile() returns
+    QString sampleName_;                    // the last file held open, without folder and extension
     FileFollower* follower_;
+    DeviceRecording* recording_;
     QAction* FollowFile_;
     QAction* Reload_;
 
@@ -139,4 +131,7 @@ private:
     chart::ChartCursors* cursors_;
     std::unique_ptr<OpenDialog> OpenDialog1_;
     QCheckBox* CheckBox1_;
+
+    std::unique_ptr<FormView> ownView_;
+    std::unique_ptr<measurement::MainView> standIn_;
 };

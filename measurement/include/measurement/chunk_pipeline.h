@@ -28,11 +28,10 @@ ChunkPlan chunkPlanFor(std::uint64_t bytes);
 // Converts a file's lines from a given offset on, chunk after chunk, on
 // worker threads that run a few chunks ahead of the caller, and hands the
 // chunks out in file order. A worker that cannot be started is done without.
-// The file and the table must outlive the pipeline, and nothing else may be
-// called on the file meanwhile.
+// The bytes and the table must outlive the pipeline.
 class ChunkPipeline {
 public:
-    ChunkPipeline(const SampleFile& file, const ConversionTable& table, std::uint64_t start, ChunkPlan plan,
+    ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start, ChunkPlan plan,
                   std::size_t marksEvery);
     // Stops the workers, dropping what they converted ahead.
     ~ChunkPipeline() = default;
@@ -60,7 +59,7 @@ private:
     // Converts chunk `index` into its slot.
     ConvertedChunk& convert(std::size_t index);
 
-    const SampleFile& file_;
+    const ByteSource& bytes_;
     const ConversionTable& table_;
     const std::uint64_t start_;
     const std::size_t chunkBytes_;

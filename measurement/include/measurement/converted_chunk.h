@@ -12,8 +12,8 @@
 
 namespace measurement {
 
+class ByteSource;
 class ConversionTable;
-class SampleFile;
 
 // How the conversion of a chunk ended.
 enum class ChunkEnd {
@@ -36,14 +36,14 @@ struct ReadingsMark {
 // take the fast path (reading_scanner.h).
 class ConvertedChunk {
 public:
-    // Converts the lines that start in the file's bytes [first, first +
+    // Converts the lines that start in the bytes [first, first +
     // chunkBytes), stopping at the first line that ends the data, fails or
     // overflows (see ChunkEnd); `first` starts a line when firstStartsLine, and
     // chunkBytes is not 0. The last line is read on past the range to its end.
     // Marks every `marksEvery` readings and after the last one. Throws nothing:
     // a failure is kept, with the readings before it (none when the file could
     // not be read or memory ran out). Reuses the storage of earlier chunks.
-    void convert(const SampleFile& file, const ConversionTable& table, std::uint64_t first,
+    void convert(const ByteSource& bytes, const ConversionTable& table, std::uint64_t first,
                  std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept;
 
     // Each reading's low byte, in file order.
@@ -66,10 +66,10 @@ public:
     void lineBefore(std::uint64_t offset, std::string& text) const;
 
 private:
-    void read(const SampleFile& file, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
+    void read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
     void convertLines(const ConversionTable& table, std::size_t marksEvery);
-    // Reads up to size bytes of the file to data()[at]; returns how many.
-    std::size_t readInto(const SampleFile& file, std::size_t at, std::size_t size);
+    // Reads up to size bytes to data()[at]; returns how many.
+    std::size_t readInto(const ByteSource& bytes, std::size_t at, std::size_t size);
     // Room for size bytes of data, keeping the first `kept`.
     void reserveBytes(std::size_t size, std::size_t kept);
     char* data() const { return bytes_.get() + paddingBefore; }

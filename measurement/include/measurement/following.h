@@ -21,10 +21,22 @@ namespace measurement {
 // Throws what the reader throws, and the truncation Failure.
 bool readPlayedLine(MeasurementState& state, MainView& view);
 
-// The followed file has changed: with a file open and both "Follow file" and
-// "don't simulate" checked, plots every whole line that has arrived, each as
-// plotting the rest plots it. A line that fails does not stop the lines after
-// it; the first failure is thrown once they are plotted. Does nothing otherwise.
+// Whether following acts on the file's changes: a file is open and both
+// "Follow file" and "don't simulate" are checked. A window watches the open
+// file for changes while this holds, and only then.
+bool followingActs(const MeasurementState& state, const MainView& view);
+
+// The followed file has changed: while following acts, plots every whole line
+// that has arrived, each as plotting the rest plots it. A line that fails does
+// not stop the lines after it; the first failure is thrown once they are
+// plotted. Does nothing otherwise.
 void FollowedFileChanged(MeasurementState& state, MainView& view);
+
+// The followed file's writer has closed it for good: with a file open and
+// both "Follow file" and "don't simulate" checked, plots every line left, the
+// last one without its terminator too (as a Load of the file would), each as
+// FollowedFileChanged plots it, and ends following as a Ctrl-Z does. Does
+// nothing otherwise.
+void FollowedFileEnded(MeasurementState& state, MainView& view);
 
 }  // namespace measurement

@@ -20,8 +20,9 @@ void FormCreate(MeasurementState& state, MainView& view);
 void Button1Click(MeasurementState& state, MainView& view);
 
 // "Reload": with a file open, loads it again from its start as "Load" would
-// with it chosen: playback stopped as "Stop" does, both curves cleared and the
-// numbering restarted as "Reset" does, then the file loaded. With no file open
+// with it chosen: playback stopped as "Stop" does, both curves cleared as
+// "Reset" does, the numbering restarted as at start (the first reading is
+// sample 0), then the file loaded. With no file open
 // it does nothing; a file that cannot be opened again changes nothing.
 void ReloadClick(MeasurementState& state, MainView& view);
 

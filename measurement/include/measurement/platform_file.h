@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "measurement/byte_source.h"
+
 namespace measurement {
 
 // The one place that talks to the operating system about files. Every failure
 // is a Failure carrying the message for the system error: "File not found",
 // "Invalid filename", "Too many open files", "File access denied" or
 // "I/O error <n>" with the system's error number.
-class PlatformFile {
+class PlatformFile final : public ByteSource {
 public:
     // Opens the named regular file read-only; relative names resolve against
     // the current folder. Anything else (a folder, a FIFO, a device, a socket)
@@ -26,7 +28,7 @@ public:
     PlatformFile& operator=(const PlatformFile&) = delete;
 
     // The file's size in bytes now.
-    std::uint64_t size() const;
+    std::uint64_t size() const override;
 
     // Whether `name` names this very file now (the same device and inode):
     // false when it names another file, or nothing.
@@ -34,7 +36,7 @@ public:
 
     // Reads up to size bytes from `offset` into data; returns how many, fewer
     // only at the end of the file. Several threads may read at once.
-    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const override;
 
     // Closes the file. Afterwards no file is held, even if it throws.
     void close();

@@ -2,9 +2,10 @@
 
 #pragma once
 
+#include "measurement/byte_source.h"
 #include "measurement/chunk_pipeline.h"
-#include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
+#include "measurement/plot_view.h"
 
 namespace measurement {
 
@@ -14,7 +15,7 @@ namespace measurement {
 // that runs out of memory leaves neither curve with the point.
 // Throws Failure for a bad line and "Floating point overflow" as voltage()
 // and degrees() do.
-void plotLine(MeasurementState& state, MainView& view);
+void plotLine(MeasurementState& state, PlotView& view);
 
 // Plot the rest: while DataFile is not at its end, reads a line into LineText
 // and plots it, with the same points, SampleX, LineText, failure and position
@@ -24,6 +25,11 @@ void plotLine(MeasurementState& state, MainView& view);
 // file stays at the first line not plotted. However plotting ends, the points
 // before stay; a view that runs out of memory has the run it was given taken
 // back from both curves.
-void plotRest(MeasurementState& state, MainView& view, ChunkPlan plan);
+void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan);
+
+// The same, with DataFile's lines read from `bytes`, which must be its file()
+// or the part of it that whole lines take (FollowedFile::wholeLines()): the
+// data then ends where they do.
+void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan, const ByteSource& bytes);
 
 }  // namespace measurement

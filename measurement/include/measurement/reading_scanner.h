@@ -33,7 +33,8 @@ struct PlainScan {
 PlainScan scanPlainReadings(const char* begin, const char* end, std::uint8_t* lowBytes, std::size_t capacity);
 
 // The same, 8 bytes at a time in plain C++ (every CPU), 16 at a time with SSE2
-// and 32 with AVX2 (x86-64 only; AVX2 only where avx2Supported()).
+// and 32 with AVX2 (x86-64 only; AVX2 only where avx2Supported(), in
+// platform_cpu.h).
 // scanPlainReadings uses the widest this CPU has; all give the same result.
 PlainScan scanPlainReadingsPortable(const char* begin, const char* end, std::uint8_t* lowBytes,
                                     std::size_t capacity);
@@ -42,7 +43,6 @@ PlainScan scanPlainReadingsSse2(const char* begin, const char* end, std::uint8_t
                                 std::size_t capacity);
 PlainScan scanPlainReadingsAvx2(const char* begin, const char* end, std::uint8_t* lowBytes,
                                 std::size_t capacity);
-bool avx2Supported();
 #endif
 
 }  // namespace measurement

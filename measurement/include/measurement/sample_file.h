@@ -51,37 +51,6 @@ public:
     // The same, into text, reusing its storage.
     void readLine(std::string& text);
 
-    // For a file that is still being written: reads the next line into text
-    // only once its terminator has arrived, and returns true; otherwise returns
-    // false with text empty, keeping what arrived of the line so that a later
-    // call (or readLine) goes on with it. False at the end of the data too.
-    bool readWholeLine(std::string& text);
-
-    // Whether a Ctrl-Z starts the next line: the data has ended for good,
-    // however the file grows. Looks at bytes that arrived since the last read.
-    bool atCtrlZ();
-
-    // From now on readAt reads the file only up to just after its current last
-    // LF, so that a last line still without its terminator is left for
-    // readWholeLine. A file must be held.
-    void holdPartialLastLine();
-
-    // Whether the file held has shrunk below what was read, or its name no
-    // longer names it (a new file under the same name, or none). A file must
-    // be held.
-    bool truncatedOrReplaced() const;
-
-    // Reads up to size bytes of the file from `offset` into data, without
-    // moving the read position; returns how many, fewer only at the end of
-    // the file (or where holdPartialLastLine ended it). A file must be held. Several threads may call it at
-    // once, as long as nothing else is called on this reader meanwhile.
-    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
-
-    // Moves the read position forward to `offset`, which must start a line
-    // (or be the end of the data), for a caller that read the lines before it
-    // with readAt.
-    void resumeAt(std::uint64_t offset);
-
     // Whether the data is exhausted; true when no file is held.
     bool atEnd();
 
@@ -99,14 +68,21 @@ public:
     std::uint64_t bytesRead() const { return fileOffset_ - (length_ - position_); }
     std::uint64_t fileBytes() const { return fileBytes_; }
 
+    // The file held, for reading its lines in bulk (then resumeAt) or asking
+    // about it. A file must be held.
+    const PlatformFile& file() const;
+
+    // Moves the read position forward to `offset`, which must start a line
+    // (or be the end of the data), for a caller that read the lines before it
+    // from file().
+    void resumeAt(std::uint64_t offset);
+
     // Appends the text of a line, given as its bytes before the LF, as
     // readLine gives it: every CR is dropped, the one of a CR LF terminator
     // and any other.
     static void appendLineText(std::string& text, std::string_view bytes);
 
 private:
-    // readLine, or with wholeOnly readWholeLine.
-    bool readLineText(std::string& text, bool wholeOnly);
     // Makes at least one unread byte available; false at the end of the file.
     bool fill();
     void forget();
@@ -118,9 +94,8 @@ private:
     std::size_t length_ = 0;
     std::uint64_t fileOffset_ = 0;  // of the buffer's end
     std::uint64_t fileBytes_ = 0;
-    std::string partialLine_;  // the start of a line whose reading failed part-way, or has not ended yet
+    std::string partialLine_;  // the start of a line whose reading failed part-way
     bool lineBegun_ = false;   // partialLine_ holds such a start (maybe of only CRs, so empty)
-    std::uint64_t readAtLimit_ = UINT64_MAX;
 };
 
 }  // namespace measurement

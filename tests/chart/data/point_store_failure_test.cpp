@@ -69,10 +69,10 @@ void expectSame(const PointStore& actual, const PointStore& expected, const std:
     if (size == 0)
         return;
     for (const auto& [begin, end] : {std::pair{std::size_t{0}, size}, std::pair{size / 3, size - 1}}) {
-        const PointStore::YLimits limits = actual.yLimits(begin, end);
-        const PointStore::YLimits expectedLimits = expected.yLimits(begin, end);
-        EXPECT_EQ(limits.lowest, expectedLimits.lowest) << what;
-        EXPECT_EQ(limits.highest, expectedLimits.highest) << what;
+        const Limits limits = actual.yLimits(begin, end);
+        const Limits expectedLimits = expected.yLimits(begin, end);
+        EXPECT_EQ(limits.minimum, expectedLimits.minimum) << what;
+        EXPECT_EQ(limits.maximum, expectedLimits.maximum) << what;
         const YStatistics statistics = actual.yStatistics(begin, end);
         const YStatistics expectedStatistics = expected.yStatistics(begin, end);
         EXPECT_EQ(statistics.count, expectedStatistics.count) << what;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -147,10 +148,10 @@ TEST(PointStore, TabulatedRunsReadBackAsTheirValues) {
             same = tabulated.x(i) == plain.x(i) &&
                    std::bit_cast<std::uint64_t>(tabulated.y(i)) == std::bit_cast<std::uint64_t>(plain.y(i));
         EXPECT_TRUE(same) << c.name;
-        const PointStore::YLimits limits = tabulated.yLimits(0, tabulated.size());
-        const PointStore::YLimits expected = plain.yLimits(0, plain.size());
-        EXPECT_EQ(limits.lowest, expected.lowest) << c.name;
-        EXPECT_EQ(limits.highest, expected.highest) << c.name;
+        const Limits limits = tabulated.yLimits(0, tabulated.size());
+        const Limits expected = plain.yLimits(0, plain.size());
+        EXPECT_EQ(limits.minimum, expected.minimum) << c.name;
+        EXPECT_EQ(limits.maximum, expected.maximum) << c.name;
     }
 }
 
@@ -172,7 +173,7 @@ TEST(PointStore, InsertMovesPointsUpAcrossChunks) {
     }
     EXPECT_EQ(store.x(2), 1.5);
     EXPECT_EQ(store.y(2), -1);
-    EXPECT_EQ(store.yLimits(0, store.size()).lowest, -1);
+    EXPECT_EQ(store.yLimits(0, store.size()).minimum, -1);
 }
 
 TEST(PointStore, ClearEmptiesTheStoreForAFreshRun) {
@@ -183,6 +184,10 @@ TEST(PointStore, ClearEmptiesTheStoreForAFreshRun) {
     EXPECT_EQ(stored(store), (Points{{10, 4}, {11, 5}}));
 }
 
+// Points for the searches by X: some of equal X, and a run.
+const Points equalX{{1, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 0}, {3, 0}};
+const Points run{{5, 0}, {6, 0}, {7, 0}};
+
 TEST(PointStore, BoundsFindTheFirstPointAtOrAboveAndAbove) {
     struct Case {
         const char* name;
@@ -191,8 +196,6 @@ TEST(PointStore, BoundsFindTheFirstPointAtOrAboveAndAbove) {
         std::size_t lower;
         std::size_t upper;
     };
-    const Points equalX{{1, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 0}, {3, 0}};
-    const Points run{{5, 0}, {6, 0}, {7, 0}};
     const Case cases[] = {
         {"equal X", equalX, 2, 2, 5},
         {"between", equalX, 2.5, 5, 5},
@@ -207,6 +210,33 @@ TEST(PointStore, BoundsFindTheFirstPointAtOrAboveAndAbove) {
         const PointStore store = storeOf(c.points);
         EXPECT_EQ(store.lowerBound(c.x), c.lower) << c.name;
         EXPECT_EQ(store.upperBound(c.x), c.upper) << c.name;
+    }
+}
+
+TEST(PointStore, IndexRangeHoldsThePointsWithinTheXRangeBothEndsIncluded) {
+    struct Case {
+        const char* name;
+        Points points;
+        Limits xRange;
+        IndexRange expected;
+    };
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"ends on points, all of equal X", equalX, {1, 2}, {0, 5}},
+        {"ends between points", equalX, {1.5, 2.5}, {2, 5}},
+        {"one X", equalX, {2, 2}, {2, 5}},
+        {"between two X", equalX, {2.2, 2.8}, {5, 5}},
+        {"below all", equalX, {-5, 0}, {0, 0}},
+        {"above all", equalX, {4, 9}, {6, 6}},
+        {"maximum below minimum", equalX, {3, 1}, {5, 5}},
+        {"not a number", equalX, {notANumber, notANumber}, {6, 6}},
+        {"all of a run", run, {-1e300, 1e300}, {0, 3}},
+        {"within a run", run, {5.5, 7}, {1, 3}},
+        {"empty", {}, {0, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const IndexRange range = storeOf(c.points).indexRange(c.xRange);
+        EXPECT_EQ(std::pair(range.begin, range.end), std::pair(c.expected.begin, c.expected.end)) << c.name;
     }
 }
 
@@ -225,7 +255,7 @@ TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
         ys[i] = double(i) / 3;
     doubles.appendRun(-5, ys);
     const PointStore gaps = storeOf({{0, 1}, {1, 2}, {5, 3}, {6, 4}});
-    const PointStore equalX = storeOf({{1, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 0}, {3, 0}});
+    const PointStore equalXStore = storeOf(equalX);
     const PointStore single = storeOf({{7, 1}});
     const PointStore empty;
 
@@ -247,11 +277,11 @@ TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
         {"gap, nearer the lower", gaps, 2.9, 1},
         {"gap, halfway takes the higher", gaps, 3, 2},
         {"gap, nearer the higher", gaps, 3.1, 2},
-        {"equal X, on them", equalX, 2, 4},
-        {"equal X, below the first", equalX, -4, 1},
-        {"equal X, nearer the lower", equalX, 1.4, 1},
-        {"equal X, nearer the higher", equalX, 1.6, 4},
-        {"equal X, halfway", equalX, 2.5, 5},
+        {"equal X, on them", equalXStore, 2, 4},
+        {"equal X, below the first", equalXStore, -4, 1},
+        {"equal X, nearer the lower", equalXStore, 1.4, 1},
+        {"equal X, nearer the higher", equalXStore, 1.6, 4},
+        {"equal X, halfway", equalXStore, 2.5, 5},
         {"single point below", single, 0, 0},
         {"single point above", single, 1e300, 0},
         {"empty", empty, 1, 0},
@@ -280,9 +310,9 @@ TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
                 lowest = std::min(lowest, store.y(i));
                 highest = std::max(highest, store.y(i));
             }
-            const PointStore::YLimits limits = store.yLimits(begin, end);
-            EXPECT_EQ(limits.lowest, lowest) << state << " " << begin << ".." << end;
-            EXPECT_EQ(limits.highest, highest) << state << " " << begin << ".." << end;
+            const Limits limits = store.yLimits(begin, end);
+            EXPECT_EQ(limits.minimum, lowest) << state << " " << begin << ".." << end;
+            EXPECT_EQ(limits.maximum, highest) << state << " " << begin << ".." << end;
         }
         store.append(100.5, 9999);
         store.appendRun(600.5, std::vector<double>{-9999, 1, 2});

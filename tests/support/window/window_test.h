@@ -53,6 +53,23 @@ inline bool spinUntil(const std::function<bool()>& done) {
     return done();
 }
 
+// Runs `closing` from within the application's event loop; returns whether
+// the loop then ended (within a few seconds), as it does with the last window.
+inline bool endsTheProgram(QWidget* window, const std::function<void()>& closing) {
+    bool timedOut = false;
+    QTimer::singleShot(0, window, closing);
+    // Gone with this call, so that it cannot fire into a later test.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    timeout.start(5000);
+    QApplication::exec();
+    return !timedOut;
+}
+
 // Runs `action` on the modal window of type Modal as soon as one is up, from
 // within its own event loop. The result tells afterwards whether it ran.
 template <class Modal>

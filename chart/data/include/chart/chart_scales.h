@@ -4,18 +4,9 @@
 
 #include <optional>
 
+#include "chart/limits.h"
+
 namespace chart {
-
-// The two limits of an axis; they may be equal.
-struct Limits {
-    double minimum = 0;
-    double maximum = 0;
-
-    // The value `fraction` of the way from minimum to maximum; weighed so that
-    // limits of opposite sign do not overflow between them (beyond them it may).
-    double at(double fraction) const { return (1 - fraction) * minimum + fraction * maximum; }
-    bool operator==(const Limits&) const = default;
-};
 
 // A zoom in by a notch of the wheel or a key press; its inverse zooms out.
 inline constexpr double zoomInStep = 0.8;

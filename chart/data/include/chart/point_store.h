@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/large_array.h"
+#include "chart/limits.h"
 #include "chart/y_statistics.h"
 #include "measurement/low_bytes.h"
 
@@ -18,6 +19,12 @@ namespace chart {
 
 using measurement::LowByteRun;
 using measurement::LowByteTable;
+
+// The indexes [begin, end) of a run of points; begin <= end.
+struct IndexRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
 
 // The points of one line series, in ascending X; among equal X, in the order
 // they were added.
@@ -36,11 +43,6 @@ using measurement::LowByteTable;
 // had, though perhaps kept as doubles or with X where they were not before.
 class PointStore {
 public:
-    struct YLimits {
-        double lowest;
-        double highest;
-    };
-
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     // Index < size().
@@ -75,13 +77,19 @@ public:
     // two X equally near the higher; size() when there is none. Logarithmic
     // time.
     std::size_t nearestIndex(double x) const;
+    // The points whose X lies in `xRange`, both ends included; empty (at
+    // lowerBound(xRange.minimum)) when none does. Logarithmic time.
+    IndexRange indexRange(Limits xRange) const;
 
     // The lowest and highest Y among the points [begin, end); begin < end <= size().
-    YLimits yLimits(std::size_t begin, std::size_t end) const;
+    Limits yLimits(std::size_t begin, std::size_t end) const;
     // The statistics of the Y of the points [begin, end); begin <= end <=
     // size(). Merged from the blocks' summaries pairwise, so that rounding
     // errors grow with the logarithm of the number of points.
     YStatistics yStatistics(std::size_t begin, std::size_t end) const;
+    // The statistics of the Y of the points whose X lies in `xRange`, both
+    // ends included: logarithmic in the points and linear in their blocks.
+    YStatistics yStatisticsWithin(Limits xRange) const;
 
 private:
     static constexpr std::size_t chunkBits = 21;  // 2 MiB of codes (a huge page), 16 MiB of doubles a chunk
@@ -116,7 +124,7 @@ private:
     // Summaries of the whole blocks from the one holding `index` on.
     void summariseFrom(std::size_t index);
     YSummary summarise(std::size_t begin, std::size_t end) const;
-    YLimits scan(std::size_t begin, std::size_t end) const;
+    Limits scan(std::size_t begin, std::size_t end) const;
     ScaledMoments blockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
     // The first index whose X makes isPast true; size() when none does.
     std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "device/recorder.h"
+
+#include <QThread>
+
+#include "measurement/failure.h"
+#include "port_reader.h"
+
+namespace device {
+
+Recorder::Recorder(QObject* parent) : QObject(parent) {}
+
+Recorder::~Recorder() {
+    try {
+        stop();
+    } catch (const measurement::Failure&) {
+        // Nobody is left to tell.
+    }
+}
+
+void Recorder::start(const RecordingRequest& request) {
+    request_ = request;
+    last_ = {};
+    auto reader = std::make_unique<PortReader>(request);
+    auto thread = std::make_unique<QThread>();
+    thread->setObjectName(QStringLiteral("Recorder"));
+    reader->moveToThread(thread.get());
+    thread->start();
+    QString failure;
+    QMetaObject::invokeMethod(
+        reader.get(), [&failure, &reader] { failure = reader->open(); }, Qt::BlockingQueuedConnection);
+    if (!failure.isEmpty()) {
+        thread->quit();
+        thread->wait();
+        throw measurement::Failure(failure.toStdString());
+    }
+    PortReader* const started = reader.get();
+    // Queued: both come from the reader's thread. One may arrive from a
+    // recording already stopped.
+    connect(started, &PortReader::recorded, this, [this, started] {
+        if (reader_.get() != started)
+            return;
+        started->untell();
+        emit recorded();
+    });
+    connect(started, &PortReader::ended, this, [this, started] {
+        if (reader_.get() == started)
+            emit ended(wrapUp());
+    });
+    thread_ = std::move(thread);
+    reader_ = std::move(reader);
+    // Bytes written before the connections were made are told now.
+    started->untell();
+    emit recorded();
+}
+
+void Recorder::stop() {
+    if (!reader_)
+        return;
+    PortReader* const reader = reader_.get();
+    QMetaObject::invokeMethod(
+        reader, [reader] { reader->finish(); }, Qt::BlockingQueuedConnection);
+    const QString failure = wrapUp();
+    if (!failure.isEmpty())
+        throw measurement::Failure(failure.toStdString());
+}
+
+QString Recorder::wrapUp() {
+    thread_->quit();
+    thread_->wait();
+    last_ = reader_->counts();
+    const QString text = reader_->endText();
+    reader_.reset();
+    thread_.reset();
+    return text;
+}
+
+RecordingCounts Recorder::counts() const { return reader_ ? reader_->counts() : last_; }
+
+bool Recorder::headerRecorded() const { return reader_ && reader_->headerRecorded(); }
+
+}  // namespace device

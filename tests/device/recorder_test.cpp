@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Recording a device, played by a pseudo-terminal, into a new sample file.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/recorder.h"
+#include "failure_message.h"
+#include "measurement/failure.h"
+#include "pseudo_terminal.h"
+#include "temp_folder.h"
+
+namespace {
+
+using device::Recorder;
+using device::RecordingRequest;
+using Format = RecordingRequest::Format;
+
+bool spinUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+std::string contentOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return file.readAll().toStdString();
+}
+
+class RecorderTest : public testing::Test {
+protected:
+    RecordingRequest request(Format format = Format::Text,
+                             std::optional<RecordingRequest::Header> header = std::nullopt) const {
+        return {QString::fromStdString(device.port()), 115200, QString::fromStdString(file), format, header};
+    }
+
+    PseudoTerminal device;
+    TempFolder folder;
+    std::string file = folder.file("recorded.txt");
+    Recorder recorder;
+};
+
+TEST_F(RecorderTest, WritesWhatTheDeviceSendsByteForByte) {
+    struct Case {
+        const char* what;
+        Format format;
+        std::optional<RecordingRequest::Header> header;
+        std::vector<std::string> sent;
+        std::string expected;
+        std::uint64_t readings;
+    };
+    const std::string everyByte = [] {
+        std::string bytes;
+        for (int value = 0; value < 256; ++value)
+            bytes += char(value);
+        return bytes;
+    }();
+    const std::string everyLine = [] {
+        std::string lines = "0\n5\n";
+        for (int value = 0; value < 256; ++value)
+            lines += std::to_string(value) + '\n';
+        return lines;
+    }();
+    const Case cases[] = {
+        {"a sample file, in pieces",
+         Format::Text,
+         {},
+         {"0\n", "5\n1", "28\n255\n", "3"},
+         "0\n5\n128\n255\n3",
+         2},
+        {"joined mid-line", Format::Text, {}, {"7\n0\n5\n12", "\n"}, "7\n0\n5\n12\n", 2},
+        {"CR LF", Format::Text, {}, {"0\r\n5\r\n1\r", "\n2\r\n"}, "0\r\n5\r\n1\r\n2\r\n", 2},
+        {"readings, header given", Format::Text, {{"0,5", "5"}}, {"1\n2\n", "3"}, "0,5\n5\n1\n2\n3", 2},
+        {"raw, header given",
+         Format::Raw,
+         {{"0", "5"}},
+         {everyByte.substr(0, 100), everyByte.substr(100)},
+         everyLine,
+         256},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        file = folder.file(std::string(test.what) + ".txt");
+        recorder.start(request(test.format, test.header));
+        std::uint64_t sentBytes = 0;
+        for (const std::string& piece : test.sent) {
+            ASSERT_TRUE(device.send(piece));
+            sentBytes += piece.size();
+        }
+        EXPECT_TRUE(spinUntil([&] { return recorder.counts().received == sentBytes; }));
+        recorder.stop();
+        EXPECT_EQ(contentOf(file), test.expected);
+        EXPECT_EQ(recorder.counts().recorded, sentBytes);
+        EXPECT_EQ(recorder.counts().readings, test.readings);
+    }
+}
+
+TEST_F(RecorderTest, TellsOnceTheHeaderHasArrived) {
+    QSignalSpy recorded(&recorder, &Recorder::recorded);
+    recorder.start(request());
+    device.send("0\n");
+    ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == 2; }));
+    EXPECT_FALSE(recorder.headerRecorded());
+    device.send("5");
+    ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == 3; }));
+    EXPECT_FALSE(recorder.headerRecorded());
+    device.send("\n");
+    EXPECT_TRUE(spinUntil([&] { return recorder.headerRecorded(); }));
+    EXPECT_FALSE(recorded.isEmpty());
+}
+
+TEST_F(RecorderTest, RefusesWhatItCannotOpenLeavingNothingOpen) {
+    const std::string existing = folder.write("existing.txt", "0\n5\n1\n");
+    PseudoTerminal busy;
+    Recorder holder;
+    holder.start({QString::fromStdString(busy.port()),
+                  9600,
+                  QString::fromStdString(folder.file("h.txt")),
+                  Format::Text,
+                  {}});
+    struct Case {
+        RecordingRequest request;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{QString::fromStdString(device.port()), 115200, QString::fromStdString(existing), Format::Text, {}},
+         "'" + existing + "' already exists; a recording never overwrites or appends to a file"},
+        {{QStringLiteral("/dev/membaca-no-such-port"),
+          115200,
+          QString::fromStdString(file),
+          Format::Text,
+          {}},
+         "The port '/dev/membaca-no-such-port' does not exist"},
+        {{QString::fromStdString(busy.port()), 115200, QString::fromStdString(file), Format::Text, {}},
+         "The port '" + busy.port() + "' is busy: another program has it open"},
+        {{QString::fromStdString(device.port()),
+          115200,
+          QString::fromStdString(folder.file("no/such.txt")),
+          Format::Text,
+          {}},
+         "Cannot create '" + folder.file("no/such.txt") + "': No such file or directory"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(failureMessage([&] { recorder.start(test.request); }), test.message);
+        EXPECT_FALSE(recorder.isRecording());
+    }
+    EXPECT_EQ(contentOf(existing), "0\n5\n1\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    // The port refused for the file is free again.
+    recorder.start(request());
+    EXPECT_TRUE(recorder.isRecording());
+}
+
+TEST_F(RecorderTest, DeviceGoneStopsTheRecordingKeepingTheFile) {
+    QSignalSpy ended(&recorder, &Recorder::ended);
+    recorder.start(request());
+    device.send("0\n5\n1\n2\n");
+    ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == 8; }));
+    device.closeDevice();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(spinUntil([&] { return !ended.isEmpty(); }));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(ended.at(0).at(0).toString(), QStringLiteral("The device was disconnected; recording stopped"));
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(contentOf(file), "0\n5\n1\n2\n");
+}
+
+// The system refuses to let the file grow past a limit, as a full disk does.
+TEST_F(RecorderTest, FailedWriteStopsTheRecordingWithTheReasonKeepingWhatWasWritten) {
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{4096, limit.rlim_max};
+    QSignalSpy ended(&recorder, &Recorder::ended);
+    recorder.start(request(Format::Raw, {{"0", "5"}}));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string bytes(3000, char(200));  // 12000 bytes of text
+    device.send(bytes);
+    const bool stopped = spinUntil([&] { return !ended.isEmpty(); });
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(stopped);
+    const device::RecordingCounts counts = recorder.counts();
+    EXPECT_EQ(counts.recorded, (4096 - 4) / 4);
+    EXPECT_EQ(ended.at(0).at(0).toString().toStdString(),
+              "Cannot write '" + file + "': File too large; recording stopped; " +
+                  std::to_string(counts.received - counts.recorded) +
+                  " bytes received from the device were not written");
+    const std::string kept = contentOf(file);
+    EXPECT_EQ(kept.size(), 4096u);
+    EXPECT_EQ(kept.substr(0, 8), "0\n5\n200\n");
+}
+
+TEST_F(RecorderTest, StopWhileDataFlowsKeepsEveryByteReadInOrder) {
+    recorder.start(request(Format::Text, {{"0", "5"}}));
+    std::atomic<bool> going = true;
+    std::string sent;
+    std::thread writer([&] {
+        for (int i = 0; going; ++i) {
+            const std::string line = std::to_string(i % 256) + '\n';
+            if (!device.send(line))
+                break;
+            sent += line;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return recorder.counts().readings > 500; }));
+    recorder.stop();
+    going = false;
+    writer.join();
+    const std::string kept = contentOf(file);
+    EXPECT_EQ(kept.substr(0, 4), "0\n5\n");
+    EXPECT_EQ(kept.substr(4), sent.substr(0, kept.size() - 4));
+    EXPECT_EQ(recorder.counts().recorded, kept.size() - 4);
+}
+
+}  // namespace
