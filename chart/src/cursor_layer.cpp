@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "chart/measurement_chart.h"
 #include "line_series.h"
@@ -15,8 +17,63 @@ namespace chart {
 namespace {
 
 constexpr int grabPixels = 4;  // how near a line the mouse takes hold of it
-constexpr int padding = 4;     // inside the box, and between it and the frame
-constexpr int columnGap = 10;
+constexpr int padding = 3;     // inside the box, and between it and the frame
+constexpr int columnGap = 5;
+constexpr int blockGap = 8;  // between the values and the statistics
+
+// The box's type: about 80 % of the chart's, and no smaller than 8 pixels.
+QFont boxFont(QFont font) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(8, int(std::lround(font.pixelSize() * 0.8))));
+    else
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));
+    return font;
+}
+
+// Rows of cells drawn as a table: names to the left, numbers to the right
+// of their column.
+class TextBlock {
+public:
+    explicit TextBlock(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
+
+    bool empty() const { return rows_.empty(); }
+
+    QSize size(const QFontMetrics& metrics) const {
+        int width = 0;
+        for (const int column : widths(metrics))
+            width += column + columnGap;
+        return {std::max(0, width - columnGap), metrics.height() * int(rows_.size())};
+    }
+
+    void draw(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft) const {
+        const std::vector<int> columns = widths(metrics);
+        int top = topLeft.y();
+        for (const QStringList& row : rows_) {
+            int left = topLeft.x();
+            for (qsizetype column = 0; column < row.size(); ++column) {
+                const Qt::Alignment alignment = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+                painter.drawText(QRect(left, top, columns[std::size_t(column)], metrics.height()),
+                                 alignment | Qt::AlignVCenter, row[column]);
+                left += columns[std::size_t(column)] + columnGap;
+            }
+            top += metrics.height();
+        }
+    }
+
+private:
+    std::vector<int> widths(const QFontMetrics& metrics) const {
+        std::vector<int> columns;
+        for (const QStringList& row : rows_) {
+            columns.resize(std::max(columns.size(), std::size_t(row.size())), 0);
+            for (qsizetype column = 0; column < row.size(); ++column)
+                columns[std::size_t(column)] =
+                    std::max(columns[std::size_t(column)], metrics.horizontalAdvance(row[column]));
+        }
+        return columns;
+    }
+
+    std::vector<QStringList> rows_;
+};
 
 }  // namespace
 
@@ -123,32 +180,38 @@ void CursorLayer::draw(QCPPainter* painter) {
     painter->setFont(chart_.font());
     drawLines(*painter, false);
 
-    const std::vector<QStringList> rows = measurementTable(cursors_, separators_);
-    const QFontMetrics metrics(chart_.font());
-    std::vector<int> widths(rows.front().size(), 0);
-    for (const QStringList& row : rows)
-        for (qsizetype column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], metrics.horizontalAdvance(row[column]));
-    int width = 2 * padding + columnGap * int(widths.size() - 1);
-    for (const int columnWidth : widths)
-        width += columnWidth;
-    box_ = leastHiding(QSize(width, 2 * padding + metrics.height() * int(rows.size())));
+    // The cursors' values to the left, the statistics between them beside
+    // them, under their own units: half as tall as one table, in type a size
+    // smaller than the chart's, so that the box hides little of the curves.
+    const MeasurementTable table = measurementTable(cursors_, separators_);
+    const auto statisticsBegin = std::ptrdiff_t(table.statistics);
+    const TextBlock values(std::vector(table.rows.begin(), table.rows.begin() + statisticsBegin));
+    std::vector<QStringList> statistics;
+    if (table.statistics < table.rows.size()) {
+        // Their sample and time are empty: the name and the curves' columns.
+        const QStringList& header = table.rows.front();
+        statistics.push_back(QStringList{QStringLiteral("A to B")} << header.mid(header.size() - 2));
+        for (auto row = table.rows.begin() + statisticsBegin; row != table.rows.end(); ++row)
+            statistics.push_back(QStringList{row->front()} << row->mid(row->size() - 2));
+    }
+    const TextBlock between(std::move(statistics));
+
+    const QFont font = boxFont(chart_.font());
+    const QFontMetrics metrics(font);
+    const QSize valuesSize = values.size(metrics);
+    const QSize betweenSize = between.size(metrics);
+    const int gap = between.empty() ? 0 : blockGap;
+    box_ = leastHiding(QSize(2 * padding + valuesSize.width() + gap + betweenSize.width(),
+                             2 * padding + std::max(valuesSize.height(), betweenSize.height())));
 
     painter->setPen(QPen(Qt::black, 1));
     painter->setBrush(QColor(255, 255, 255, 235));
     painter->drawRect(box_.adjusted(0, 0, -1, -1));
-    int top = box_.top() + padding;
-    for (const QStringList& row : rows) {
-        int left = box_.left() + padding;
-        for (qsizetype column = 0; column < row.size(); ++column) {
-            // Names to the left, numbers to the right of their column.
-            const Qt::Alignment alignment = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-            painter->drawText(QRect(left, top, widths[column], metrics.height()),
-                              alignment | Qt::AlignVCenter, row[column]);
-            left += widths[column] + columnGap;
-        }
-        top += metrics.height();
-    }
+    painter->setFont(font);
+    const QPoint inside = box_.topLeft() + QPoint(padding, padding);
+    values.draw(*painter, metrics, inside);
+    between.draw(*painter, metrics, inside + QPoint(valuesSize.width() + gap, 0));
+    painter->setFont(chart_.font());
     drawLines(*painter, true);
 }
 

@@ -19,9 +19,10 @@ class MeasurementChart;
 
 // Draws the cursors on a chart, as part of the chart (so also into images):
 // each set cursor a vertical line across the plot area at its sample, in its
-// own colour, labelled "A" or "B" at its top (over the box); and while one is set, the
-// measurement box (see measurementTable()) in the corner of the plot area
-// where it hides the least of the chart's own curves and of the lines.
+// own colour, labelled "A" or "B" at its top (over the box); and while one
+// is set, the measurement box (see measurementTable()), the values beside the
+// statistics in smaller type, in the corner of the plot area where it hides
+// the least of the chart's own curves and of the lines.
 class CursorLayer : public QCPLayerable {
 public:
     static const QColor colourOfA;

@@ -405,7 +405,7 @@ std::optional<double> MeasurementChart::sampleAt(QPoint position) const {
 std::optional<double> MeasurementChart::readoutSample() const { return readout_->sample(); }
 
 QString MeasurementChart::measurementText() const {
-    return cursors_ && cursors_->anySet() ? tabSeparated(measurementTable(*cursors_, separators_))
+    return cursors_ && cursors_->anySet() ? tabSeparated(measurementTable(*cursors_, separators_).rows)
                                           : QString();
 }
 

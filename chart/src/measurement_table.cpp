@@ -32,7 +32,13 @@ public:
     }
 
     std::optional<double> rate() const { return rate_; }
-    std::vector<QStringList> rows() && { return std::move(rows_); }
+    std::size_t size() const { return rows_.size(); }
+    // The table, its statistics from row `statistics` on.
+    MeasurementTable done(std::size_t statistics) && { return {std::move(rows_), statistics}; }
+    MeasurementTable done() && {
+        const std::size_t end = rows_.size();
+        return std::move(*this).done(end);
+    }
 
 private:
     std::optional<double> rate_;
@@ -50,11 +56,11 @@ std::optional<double> per(std::optional<double> rise, double run) {
 
 }  // namespace
 
-std::vector<QStringList> measurementTable(const ChartCursors& cursors, const NumberSeparators& separators) {
+MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators) {
     TableWriter table(cursors.rate(), separators);
     const std::optional<CursorMeasurement> measured = cursors.measurement();
     if (!measured)
-        return std::move(table).rows();
+        return std::move(table).done();
     const CurveBetweenCursors& volts = measured->volts;
     const CurveBetweenCursors& degrees = measured->degrees;
     if (cursors.at(ChartCursors::Cursor::A))
@@ -62,7 +68,7 @@ std::vector<QStringList> measurementTable(const ChartCursors& cursors, const Num
     if (cursors.at(ChartCursors::Cursor::B))
         table.add(QStringLiteral("B"), measured->b, volts.atB, degrees.atB);
     if (!cursors.at(ChartCursors::Cursor::A) || !cursors.at(ChartCursors::Cursor::B))
-        return std::move(table).rows();
+        return std::move(table).done();
 
     const double samples = measured->b - measured->a;
     const std::optional<double> voltRise = difference(volts.atA, volts.atB);
@@ -74,6 +80,7 @@ std::vector<QStringList> measurementTable(const ChartCursors& cursors, const Num
         table.add(QStringLiteral("per second"), std::nullopt, per(voltRise, seconds),
                   per(degreeRise, seconds));
     }
+    const std::size_t statistics = table.size();
     const YStatistics& v = volts.between;
     const YStatistics& d = degrees.between;
     table.add(QStringLiteral("count"), std::nullopt, double(v.count), double(d.count));
@@ -81,7 +88,7 @@ std::vector<QStringList> measurementTable(const ChartCursors& cursors, const Num
     table.add(QStringLiteral("maximum"), std::nullopt, v.highest, d.highest);
     table.add(QStringLiteral("mean"), std::nullopt, v.mean, d.mean);
     table.add(QStringLiteral("deviation"), std::nullopt, v.deviation, d.deviation);
-    return std::move(table).rows();
+    return std::move(table).done(statistics);
 }
 
 QString tabSeparated(const std::vector<QStringList>& rows) {

@@ -2,9 +2,11 @@
 
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 #include "chart/chart_cursors.h"
 #include "chart/number_format.h"
@@ -19,7 +21,13 @@ namespace chart {
 // to B on each curve: "count", "minimum", "maximum", "mean" and "deviation".
 // Numbers in the charts' format; a cell with no number is empty. Only the
 // header without a cursor.
-std::vector<QStringList> measurementTable(const ChartCursors& cursors, const NumberSeparators& separators);
+struct MeasurementTable {
+    std::vector<QStringList> rows;
+    // The first of the statistics' rows, whose sample and time are empty;
+    // rows.size() without them.
+    std::size_t statistics = 0;
+};
+MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators);
 
 // The rows as tab-separated lines, each ended by a line feed.
 QString tabSeparated(const std::vector<QStringList>& rows);

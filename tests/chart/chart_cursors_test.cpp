@@ -144,6 +144,15 @@ TEST(ChartCursors, LinesAndBoxAreDrawnWhereTheyHideLeast) {
     EXPECT_GT(light, box.width() * box.height() / 2);
     EXPECT_EQ(image.pixelColor(box.topLeft()), QColor(Qt::black));
 
+    // With every row there is, time too, the box hides at most half of the
+    // plot area's height and less than a third of its area.
+    charts.cursors.setRate(1000);
+    charts.chart.redrawNow();
+    const QRect full = charts.layer()->boxRect();
+    EXPECT_LE(full.height() * 2, area.height()) << full.height() << " of " << area.height();
+    EXPECT_LT(full.width() * full.height() * 3, area.width() * area.height())
+        << full.width() << "x" << full.height() << " of " << area.width() << "x" << area.height();
+
     charts.cursors.clear();
     charts.chart.redrawNow();
     EXPECT_TRUE(charts.layer()->boxRect().isEmpty());
