@@ -63,12 +63,13 @@ void DeviceRecording::start(device::RecordingRequest request) {
         }
         // The window's current folder must not change what is followed.
         request.file = QFileInfo(request.file).absoluteFilePath();
+        // Before the start, which tells at once of a header already written.
+        loaded_ = false;
         recorder_.start(request);
     } catch (...) {
         reports_.show(std::current_exception());
         return;
     }
-    loaded_ = false;
     showRecording(true);
 }
 
