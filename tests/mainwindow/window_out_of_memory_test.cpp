@@ -2,6 +2,9 @@
 
 // Running out of memory is reported as such; both curves keep the same
 // samples, and the window goes on working.
+#include <QEvent>
+#include <QWidget>
+
 #include <iomanip>
 #include <new>
 #include <sstream>
@@ -12,6 +15,21 @@
 #include "window_test.h"
 
 namespace {
+
+// Drops the paint events of every window but `window`.
+class OnlyTheWindowPaints : public QObject {
+public:
+    explicit OnlyTheWindowPaints(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(target);
+        return event->type() == QEvent::Paint && widget && widget->window() != &window_;
+    }
+
+private:
+    QWidget& window_;
+};
 
 class WindowOutOfMemory : public WindowTest {
 protected:
@@ -48,7 +66,9 @@ TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
         std::string lines;
         // A forked child has none of the parent's threads, and painting may
         // wait for Qt's painting threads: the window is hidden while the
-        // Load, which lets it paint, runs.
+        // Load, which lets it paint, runs, and its progress (shown when the
+        // Load is slow) paints nothing.
+        OnlyTheWindowPaints onlyTheWindow(*form);
         form->hide();
         load(large);
         form->show();
