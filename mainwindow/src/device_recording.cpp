@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int statusMs = 250;
+// A device may write a thousand times a second; reading the file after each
+// write would cost far more than the readings' latency gains.
+constexpr int lookMs = 10;
 
 QAction* command(QWidget* window, const QString& text) {
     auto* action = new QAction(text, window);
@@ -39,6 +42,9 @@ DeviceRecording::DeviceRecording(QWidget* window, ErrorReports& reports,
       record_(command(window, QStringLiteral("Record from device\u2026"))),
       stop_(command(window, QStringLiteral("Stop recording"))) {
     statusTimer_.setInterval(statusMs);
+    look_.setInterval(lookMs);
+    look_.setSingleShot(true);
+    connect(&look_, &QTimer::timeout, this, &DeviceRecording::lookAtTheFile);
     connect(&statusTimer_, &QTimer::timeout, this, &DeviceRecording::updateStopText);
     connect(record_, &QAction::triggered, this, &DeviceRecording::ask);
     connect(stop_, &QAction::triggered, this, &DeviceRecording::stop);
@@ -63,23 +69,29 @@ void DeviceRecording::start(device::RecordingRequest request) {
         }
         // The window's current folder must not change what is followed.
         request.file = QFileInfo(request.file).absoluteFilePath();
+        // Before the start, which tells at once of a header already written.
+        loaded_ = false;
         recorder_.start(request);
     } catch (...) {
         reports_.show(std::current_exception());
         return;
     }
-    loaded_ = false;
     showRecording(true);
 }
 
 void DeviceRecording::recorded() {
-    const QString& file = recorder_.request().file;
     if (loaded_) {
-        following_.changed(file);
+        if (!look_.isActive())
+            look_.start();
     } else if (recorder_.headerRecorded()) {
         loaded_ = true;
-        following_.start(file);
+        following_.start(recorder_.request().file);
     }
+}
+
+void DeviceRecording::lookAtTheFile() {
+    if (loaded_)
+        following_.changed(recorder_.request().file);
 }
 
 void DeviceRecording::stop() {
@@ -97,6 +109,8 @@ void DeviceRecording::stop() {
 }
 
 void DeviceRecording::ended(const QString& reason) {
+    // Following's end reads the rest.
+    look_.stop();
     showRecording(false);
     if (loaded_)
         following_.ended(recorder_.request().file);

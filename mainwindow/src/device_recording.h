@@ -52,6 +52,7 @@ public:
 private:
     void ask();
     void recorded();
+    void lookAtTheFile();
     void ended(const QString& reason);
     void showRecording(bool recording);
     void updateStopText();
@@ -64,5 +65,6 @@ private:
     QAction* record_;
     QAction* stop_;
     QTimer statusTimer_;
+    QTimer look_;          // one look at the file serves the device's writes until then
     bool loaded_ = false;  // the file was given to following
 };

@@ -187,22 +187,12 @@ void TForm1::addCommands() {
         {FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction()});
 }
 
-// The recording's file is followed as "Follow file" follows; once the
-// recording ends, only if it is still the file open.
+// The recording's file is followed as "Follow file" follows.
 void TForm1::addRecording() {
-    const auto isOpen = [this](const QString& file) {
-        return state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString();
-    };
     recording_ = new DeviceRecording(this, *reports_, separators_,
-                                     {[this](const QString& file) { openOnStart(file, true); },
-                                      [this](const QString&) {
-                                          if (!loadProgress_)
-                                              run(measurement::FollowedFileChanged, Report::afterTick);
-                                      },
-                                      [this, isOpen](const QString& file) {
-                                          if (isOpen(file))
-                                              run(measurement::FollowedFileEnded);
-                                      }});
+                                     {[this](const QString& file) { recordingStarted(file); },
+                                      [this](const QString&) { followedFileChanged(); },
+                                      [this](const QString& file) { recordingEnded(file); }});
     for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
         chart->setReadoutNote([this] { return recording_->statusLine(); });
 }
@@ -226,11 +216,7 @@ void TForm1::bindEvents() {
         });
     });
     connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
-    connect(follower_, &FileFollower::changed, this, [this] {
-        // A Load lets the window paint meanwhile; the file it reads is its own.
-        if (!loadProgress_)
-            run(measurement::FollowedFileChanged, Report::afterTick);
-    });
+    connect(follower_, &FileFollower::changed, this, &TForm1::followedFileChanged);
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
@@ -287,6 +273,39 @@ void TForm1::runWithProgress(const Operation& operation) {
         const QScopedValueRollback current(loadProgress_, &progress);
         operation(state, view);
     });
+    actOnNewsFromTheLoad();
+}
+
+void TForm1::recordingStarted(const QString& file) {
+    if (loadProgress_)
+        startedDuringLoad_ = file;
+    else
+        openOnStart(file, true);
+}
+
+void TForm1::followedFileChanged() {
+    if (loadProgress_)
+        changedDuringLoad_ = true;
+    else
+        run(measurement::FollowedFileChanged, Report::afterTick);
+}
+
+// Following ends only if the recording's file is still the one open.
+void TForm1::recordingEnded(const QString& file) {
+    if (loadProgress_)
+        endedDuringLoad_ = file;
+    else if (state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString())
+        run(measurement::FollowedFileEnded);
+}
+
+// In the order things happen: a recording's file is loaded, grows, ends.
+void TForm1::actOnNewsFromTheLoad() {
+    if (const auto started = std::exchange(startedDuringLoad_, std::nullopt))
+        recordingStarted(*started);
+    if (std::exchange(changedDuringLoad_, false))
+        followedFileChanged();
+    if (const auto ended = std::exchange(endedDuringLoad_, std::nullopt))
+        recordingEnded(*ended);
 }
 
 // Every operation may open, close or end following a file, so the watch is

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -198,6 +199,37 @@ TEST_F(WindowFollow, ReloadGivesTheSamePointsAsAFreshLoadNumberedFromZero) {
     }
     EXPECT_EQ(plottedPoints("Chart1"), voltages);
     EXPECT_EQ(plottedPoints("Chart2"), degrees);
+    EXPECT_TRUE(reports.empty());
+}
+
+// A Load lets the window handle events while it reads; what the followed
+// file tells meanwhile is acted on once the Load is done, not lost.
+TEST_F(WindowFollow, LinesWrittenDuringAReloadArePlottedAfterIt) {
+    class WrittenToDuringTheLoad : public AnsweredForm {
+    public:
+        std::function<void()> duringTheLoad;
+        bool keepPlotting(const PlotProgress& progress) override {
+            if (const auto write = std::exchange(duringTheLoad, {}))
+                write();
+            return AnsweredForm::keepPlotting(progress);
+        }
+    };
+    auto watched = std::make_unique<WrittenToDuringTheLoad>();
+    WrittenToDuringTheLoad& window = *watched;
+    form = std::move(watched);
+    form->show();
+    append("1\n2\n");
+    startFollowing(true);
+    ASSERT_TRUE(plotted(2));
+
+    window.duringTheLoad = [this] {
+        append("3\n4\n");
+        QTest::qWait(5 * FileFollower::collectMs);  // the change is seen while the Load runs
+    };
+    press(Qt::Key_F5);
+    EXPECT_FALSE(window.duringTheLoad);
+    ASSERT_TRUE(plotted(4));
+    EXPECT_EQ(points("Chart1").y(3), volts(4));
     EXPECT_TRUE(reports.empty());
 }
 

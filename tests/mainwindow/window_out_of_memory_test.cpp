@@ -2,6 +2,10 @@
 
 // Running out of memory is reported as such; both curves keep the same
 // samples, and the window goes on working.
+#include <QEvent>
+#include <QThreadPool>
+#include <QWidget>
+
 #include <iomanip>
 #include <new>
 #include <sstream>
@@ -12,6 +16,21 @@
 #include "window_test.h"
 
 namespace {
+
+// Drops the paint events of every window but `window`.
+class OnlyTheWindowPaints : public QObject {
+public:
+    explicit OnlyTheWindowPaints(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(target);
+        return event->type() == QEvent::Paint && widget && widget->window() != &window_;
+    }
+
+private:
+    QWidget& window_;
+};
 
 class WindowOutOfMemory : public WindowTest {
 protected:
@@ -42,15 +61,22 @@ TEST_F(WindowOutOfMemory, ALoadThatRunsOutIsReportedAndTheWindowGoesOn) {
     ASSERT_TRUE(reports.empty());
     ASSERT_EQ(curves(), "3 3 from 2 2");
 
+    // Qt's painting hands work to the global thread pool. A forked child has
+    // none of the parent's threads, so it must start with none idle in the
+    // pool, and may only paint once it can start threads again.
+    QThreadPool::globalInstance()->waitForDone();
     std::istringstream seen(inChild([&] {
         if (!limitAddressSpace(32 * MiB))
             return std::string("no limit");
         std::string lines;
-        // A forked child has none of the parent's threads, and painting may
-        // wait for Qt's painting threads: the window is hidden while the
-        // Load, which lets it paint, runs.
-        form->hide();
-        load(large);
+        {
+            // The window hidden, and the Load's progress (shown when it is
+            // slow) painting nothing.
+            const OnlyTheWindowPaints onlyTheWindow(*form);
+            form->hide();
+            load(large);
+        }
+        unlimitAddressSpace();
         form->show();
         for (const Report& report : reports)
             lines += report.text.toStdString() + ';';

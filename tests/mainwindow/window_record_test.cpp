@@ -12,11 +12,10 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
-
 #include <vector>
-#include "limited_memory.h"
 
 #include "device/recorder.h"
 #include "pseudo_terminal.h"
@@ -113,10 +112,32 @@ TEST_F(WindowRecord, RecordingIsFollowedAndStopLeavesTheChartsOfALoadOfTheFile) 
     EXPECT_TRUE(reports.empty());
 }
 
+// Once its header is in, the recording is loaded, then only followed: a
+// second Load would read it all again and lose the user's view.
+TEST_F(WindowRecord, RecordingIsLoadedOnceThenFollowed) {
+    class CountingLoads : public AnsweredForm {
+    public:
+        int plottingAsked = 0;  // by Loads alone: following plots line by line
+        bool keepPlotting(const PlotProgress& progress) override {
+            ++plottingAsked;
+            return AnsweredForm::keepPlotting(progress);
+        }
+    };
+    auto counting = std::make_unique<CountingLoads>();
+    const CountingLoads& window = *counting;
+    form = std::move(counting);
+    form->show();
+    form->recordOnStart(request(Format::Text, {{"0", "5"}}));
+    for (const char* readings : {"1\n", "2\n3\n"}) {
+        ASSERT_TRUE(device.send(readings));
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(spinUntil([&] { return pointCount("Chart1") == 3; }));
+    EXPECT_EQ(window.plottingAsked, 0);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheReadings) {
-    if (underAddressSanitizer)
-        GTEST_SKIP() << "under the sanitizers the points of readings sent at once do not all arrive: a fault "
-                        "still looked into";
     form->recordOnStart(request(Format::Text, {{"0", "5"}}));
     device.send("1\n2\n3\n");
     ASSERT_TRUE(spinUntil([&] { return pointCount("Chart1") == 3; }));
@@ -137,9 +158,6 @@ TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheRea
 }
 
 TEST_F(WindowRecord, DeviceGoneIsReportedAndTheFileAndThePointsStay) {
-    if (underAddressSanitizer)
-        GTEST_SKIP() << "under the sanitizers the points of readings sent at once do not all arrive: a fault "
-                        "still looked into";
     form->recordOnStart(request(Format::Text, {{"0", "5"}}));
     device.send("1\n2\n");
     ASSERT_TRUE(spinUntil([&] { return pointCount("Chart1") == 2; }));

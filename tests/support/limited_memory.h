@@ -47,6 +47,12 @@ inline bool limitAddressSpace(std::size_t headroom) {
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+// Lifts the limit limitAddressSpace() set.
+inline void unlimitAddressSpace() {
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &none);
+}
+
 // Runs `observe` in a child process, where it may limit the address space
 // without harm to the test; returns what it returned, or how the child died.
 inline std::string inChild(const std::function<std::string()>& observe) {

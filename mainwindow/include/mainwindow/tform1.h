@@ -98,13 +98,25 @@ private:
     void loadGiven(const QString& file);
     // Watches the open file while following acts on its changes.
     void followOpenFile();
+    // A recording's file is ready to be loaded and followed, the followed
+    // file grew, a recording's file ended. A Load lets the window handle
+    // events while it reads its own file, so news that comes then is kept
+    // and acted on once the Load is done: it may tell of bytes the Load did
+    // not read, and a second Load may not start inside the first.
+    void recordingStarted(const QString& file);
+    void followedFileChanged();
+    void recordingEnded(const QString& file);
+    void actOnNewsFromTheLoad();
 
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
     std::unique_ptr<ErrorReports> reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
-    std::optional<QString> givenFile_;      // what the next chooseFile() returns
-    QString sampleName_;                    // the last file held open, without folder and extension
+    std::optional<QString> startedDuringLoad_;
+    bool changedDuringLoad_ = false;
+    std::optional<QString> endedDuringLoad_;
+    std::optional<QString> givenFile_;  // what the next chooseFile() returns
+    QString sampleName_;                // the last file held open, without folder and extension
     FileFollower* follower_;
     DeviceRecording* recording_;
     QAction* FollowFile_;
