@@ -63,7 +63,8 @@ void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::siz
         const char* const lf = findLineFeed(data(), data() + std::min(got, rangeBytes - 1));
         if (lf == nullptr) {
             // No line starts here; where the file ended before the range did,
-            // the data ended with the line before.
+            // the data ended with the line before (or was cut short there,
+            // when a byte could not be read).
             dataEndsAtLinesEnd_ = got < rangeBytes;
             linesBegin_ = linesEnd_ = dataEndsAtLinesEnd_ ? got : 0;
             return;
@@ -82,7 +83,7 @@ void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::siz
             searched = got;
         }
         if (got < wanted) {
-            linesEnd_ = got;
+            linesEnd_ = failure_ ? wholeLinesEnd(got) : got;
             dataEndsAtLinesEnd_ = true;
             return;
         }
@@ -118,6 +119,8 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
             marks_.push_back({readings_, offsetOf(line)});
         end_ = how;
         endOffset_ = offsetOf(resumeAt);
+        if (how != ChunkEnd::failed)
+            failure_ = nullptr;  // a read failure past the lines converted
     };
     while (line < end) {
         if (fast) {
@@ -166,11 +169,31 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
         line = next;
         markIfDue();
     }
-    finish(dataEndsAtLinesEnd_ ? ChunkEnd::dataEnded : ChunkEnd::more, end);
+    // A byte that could not be read cuts the data short rather than ending it.
+    finish(!dataEndsAtLinesEnd_ ? ChunkEnd::more : failure_ ? ChunkEnd::failed : ChunkEnd::dataEnded, end);
 }
 
+// A short read ends at the end of the data or before a byte that cannot be
+// read: reading on from there tells which.
 std::size_t ConvertedChunk::readInto(const ByteSource& bytes, std::size_t at, std::size_t size) {
-    return bytes.readAt(from_ + at, data() + at, size);
+    std::size_t got = 0;
+    try {
+        while (got < size) {
+            const std::size_t count = bytes.readAt(from_ + at + got, data() + at + got, size - got);
+            if (count == 0)
+                break;
+            got += count;
+        }
+    } catch (const Failure&) {
+        failure_ = std::current_exception();
+    }
+    return got;
+}
+
+std::size_t ConvertedChunk::wholeLinesEnd(std::size_t got) const {
+    const std::string_view lines(data() + linesBegin_, got - linesBegin_);
+    const std::size_t lf = lines.rfind(SampleFile::lineFeed);
+    return lf == std::string_view::npos ? linesBegin_ : linesBegin_ + lf + 1;
 }
 
 void ConvertedChunk::reserveBytes(std::size_t size, std::size_t kept) {

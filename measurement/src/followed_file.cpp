@@ -58,7 +58,16 @@ void FollowedFile::look() {
     std::vector<char> block(64 * 1024);
     while (end > start) {
         const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - start));
-        const std::string_view bytes(block.data(), file.readAt(end - size, block.data(), size));
+        // A short read may stop before a byte that cannot be read: reading on
+        // from there throws its failure, rather than miss the lines after it.
+        std::size_t got = 0;
+        while (got < size) {
+            const std::size_t count = file.readAt(end - size + got, block.data() + got, size - got);
+            if (count == 0)
+                break;
+            got += count;
+        }
+        const std::string_view bytes(block.data(), got);
         if (const auto lf = bytes.rfind(SampleFile::lineFeed); lf != std::string_view::npos) {
             wholeLinesEnd_ = end - size + lf + 1;
             return;

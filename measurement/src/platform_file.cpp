@@ -107,8 +107,13 @@ std::size_t PlatformFile::readAt(std::uint64_t offset, char* data, std::size_t s
             break;
         if (count > 0)
             done += static_cast<std::size_t>(count);
-        else if (errno != EINTR)
+        else if (errno != EINTR) {
+            // As read() itself does: the bytes before a bad one now, and the
+            // failure when the bad one is read next.
+            if (done > 0)
+                break;
             throw failureFor(errno);
+        }
     }
     return done;
 }

@@ -2,6 +2,16 @@
 
 #pragma once
 
+#include <cstdint>
+
 // The core's tests are linked with the system's pread() wrapped (--wrap=pread),
-// so that a test can make the next read of a file fail with a system error.
+// so that a test can make reads of a file fail with a system error.
+
+// Makes the next read fail.
 void failNextRead(int error);
+
+// Makes the byte at `offset` of any file unreadable, as a disk's bad sector
+// is: a read that covers it gives the bytes before it, and one that starts
+// there fails. Whichever thread reads, the same bytes fail. An error of 0
+// makes every byte readable again. Set it while no read runs.
+void failReadsAt(std::uint64_t offset, int error);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "failing_reads.h"
 #include "failure_message.h"
 #include "measurement/followed_file.h"
 #include "measurement/operations.h"
@@ -110,6 +112,18 @@ TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItA
     EXPECT_EQ(changed(), "'1x' is not a valid integer value");
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3)}));
     EXPECT_TRUE(view.followChecked);
+}
+
+// Not taken for where the lines that arrived end, which would leave the
+// lines after it unseen for good.
+TEST_F(Following, UnreadableByteIsReportedUntilItCanBeRead) {
+    append("1\n2\n3\n");
+    failReadsAt(8, EIO);  // the "3"
+    EXPECT_EQ(failureMessage([&] { load(true); }), "I/O error 5");
+    EXPECT_EQ(changed(), "I/O error 5");
+    failReadsAt(0, 0);
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3)}));
 }
 
 TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {

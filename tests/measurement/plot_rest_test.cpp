@@ -77,16 +77,35 @@ protected:
     }
 
     // Reads and plots line by line, at most `lines` of them.
+    static void plotLines(MeasurementState& state, RecordingView& view, std::size_t lines) {
+        for (std::size_t line = 0; line < lines && !state.DataFile.atEnd(); ++line) {
+            state.DataFile.readLine(state.LineText);
+            plotLine(state, view);
+        }
+    }
+
     Outcome lineByLine(const std::string& file, std::size_t lines) {
         MeasurementState state;
         RecordingView view;
         open(state, view, file);
+        const auto failure = failureMessage([&] { plotLines(state, view, lines); });
+        return outcome(state, view, failure);
+    }
+
+    // Reads the header and plots as `plot` does, with the byte at `badByte`
+    // unreadable until then.
+    Outcome withBadByte(const std::string& file, std::uint64_t badByte,
+                        const std::function<void(MeasurementState&, RecordingView&)>& plot) {
+        MeasurementState state;
+        RecordingView view;
+        FormCreate(state, view);
+        view.dialogAnswer = file;
+        failReadsAt(badByte, EIO);
         const auto failure = failureMessage([&] {
-            for (std::size_t line = 0; line < lines && !state.DataFile.atEnd(); ++line) {
-                state.DataFile.readLine(state.LineText);
-                plotLine(state, view);
-            }
+            Button1Click(state, view);
+            plot(state, view);
         });
+        failReadsAt(0, 0);
         return outcome(state, view, failure);
     }
 
@@ -294,5 +313,73 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
         EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
         EXPECT_EQ(view.degrees().size(), got.size());
         EXPECT_TRUE(state.DataFile.atEnd());
+    }
+}
+
+// A byte the disk cannot read: chunks plot every whole line before it and
+// then report the failure, as reading line by line does, wherever it lies
+// against chunk edges; a line before it that fails is reported instead.
+TEST_F(PlotRest, UnreadableByteEndsThePointsAfterTheWholeLinesBeforeIt) {
+    // A header of four bytes and readings of four ("123\n"): with chunks of
+    // 4k + 2 bytes, the second chunk starts inside a line and the third at one.
+    constexpr std::uint64_t dataStart = 4;
+    const std::string plain =
+        SampleText().lines(8000, [](std::size_t i) { return std::to_string(100 + i * 37 % 900); }).text();
+    constexpr int fileEnd = -1;
+    struct Case {
+        const char* where;
+        int chunk;  // the bad byte is `bytes` from this chunk's start, or from the file's end
+        int bytes;
+        bool failingLine;  // the line holding the second chunk's byte 40 fails
+        const char* failure;
+    };
+    const char* const ioError = "I/O error 5";
+    const Case cases[] = {
+        {"in the header", 0, -3, false, ioError},
+        {"at the first reading", 0, 0, false, ioError},
+        {"at a chunk's first byte, inside a line", 1, 0, false, ioError},
+        {"in the line across a chunk edge, past the chunk before", 1, 1, false, ioError},
+        {"inside a chunk", 1, 100, false, ioError},
+        {"at a chunk's last byte, its last line's end", 2, -1, false, ioError},
+        {"in a chunk's look-ahead, after its last line", 2, 1, false, ioError},
+        {"after a line that fails", 1, 100, true, "'1x3' is not a valid integer value"},
+        {"past the last line", fileEnd, 0, false, ioError},
+    };
+    for (const std::uint64_t chunkBytes : {1002u, 10'002u}) {
+        const auto at = [&](int chunk, int bytes) {
+            return (chunk == fileEnd ? plain.size()
+                                     : dataStart + chunkBytes * static_cast<std::uint64_t>(chunk)) +
+                   static_cast<std::uint64_t>(bytes);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.where) + ", chunks of " + std::to_string(chunkBytes) + " bytes");
+            const std::uint64_t badByte = at(c.chunk, c.bytes);
+            std::uint64_t stop = badByte;
+            std::string text = plain;
+            if (c.failingLine) {
+                stop = at(1, 40) / 4 * 4;
+                text.replace(stop, 3, "1x3");
+            }
+            const std::string file = folder.write("bad-byte.txt", text);
+            const std::size_t wholeLines = stop < dataStart ? 0 : (stop - dataStart) / 4;
+
+            const Outcome sequential =
+                withBadByte(file, badByte, [](auto& state, auto& view) { plotLines(state, view, never); });
+            EXPECT_EQ(sequential.failure, c.failure);
+            EXPECT_EQ(sequential.voltages.size(), wholeLines);
+            // Read no further than those lines, but for the failing one.
+            Outcome expected = withBadByte(file, badByte, [&](auto& state, auto& view) {
+                plotLines(state, view, wholeLines + (c.failingLine ? 1 : 0));
+            });
+            expected.failure = c.failure;
+            for (const std::size_t workers : {0u, 2u}) {
+                SCOPED_TRACE(std::to_string(workers) + " workers");
+                EXPECT_EQ(withBadByte(file, badByte,
+                                      [&](auto& state, auto& view) {
+                                          plotRest(state, view, {chunkBytes, workers});
+                                      }),
+                          expected);
+            }
+        }
     }
 }

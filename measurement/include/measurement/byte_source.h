@@ -15,7 +15,8 @@ public:
     virtual std::uint64_t size() const = 0;
 
     // Reads up to size bytes from `offset` into data; returns how many, fewer
-    // only at the end. Several threads may read at once.
+    // only at the end or before a byte that cannot be read (the read that
+    // starts there throws). Several threads may read at once.
     virtual std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const = 0;
 
 protected:

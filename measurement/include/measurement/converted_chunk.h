@@ -19,7 +19,7 @@ class ConversionTable;
 enum class ChunkEnd {
     more,       // every line that starts in the chunk was converted
     dataEnded,  // the data ends in the chunk: the end of the file, or Ctrl-Z at a line start
-    failed,     // a line failed the integer rule, or the file could not be read, or memory ran out
+    failed,     // a line failed the integer rule, or a byte could not be read, or memory ran out
     overflows,  // a line's reading overflows its conversion, so it must go the formula's way
 };
 
@@ -41,8 +41,9 @@ public:
     // overflows (see ChunkEnd); `first` starts a line when firstStartsLine, and
     // chunkBytes is not 0. The last line is read on past the range to its end.
     // Marks every `marksEvery` readings and after the last one. Throws nothing:
-    // a failure is kept, with the readings before it (none when the file could
-    // not be read or memory ran out). Reuses the storage of earlier chunks.
+    // a failure is kept, with the readings before it: those of the whole lines
+    // before a byte that could not be read, none when memory ran out. Reuses
+    // the storage of earlier chunks.
     void convert(const ByteSource& bytes, const ConversionTable& table, std::uint64_t first,
                  std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept;
 
@@ -52,7 +53,7 @@ public:
     ChunkEnd end() const { return end_; }
 
     // Where reading goes on after this chunk: after the last line converted,
-    // or the failing or overflowing line, or where the data ends. Unknown (0)
+    // or the failing or overflowing line, or where the data ends. Unknown
     // when the failure is not a line's.
     std::uint64_t endOffset() const { return endOffset_; }
     // The failure, with ChunkEnd::failed.
@@ -68,8 +69,11 @@ public:
 private:
     void read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
     void convertLines(const ConversionTable& table, std::size_t marksEvery);
-    // Reads up to size bytes to data()[at]; returns how many.
+    // Reads up to size bytes to data()[at]; returns how many, fewer at the end
+    // of the data or before a byte that cannot be read, whose failure is kept.
     std::size_t readInto(const ByteSource& bytes, std::size_t at, std::size_t size);
+    // In data(): the end of the last whole line of the `got` bytes read.
+    std::size_t wholeLinesEnd(std::size_t got) const;
     // Room for size bytes of data, keeping the first `kept`.
     void reserveBytes(std::size_t size, std::size_t kept);
     char* data() const { return bytes_.get() + paddingBefore; }

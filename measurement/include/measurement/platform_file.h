@@ -35,7 +35,8 @@ public:
     bool isNamedBy(const std::string& name) const;
 
     // Reads up to size bytes from `offset` into data; returns how many, fewer
-    // only at the end of the file. Several threads may read at once.
+    // only at the end of the file or before a byte that cannot be read (the
+    // read that starts there throws). Several threads may read at once.
     std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const override;
 
     // Closes the file. Afterwards no file is held, even if it throws.
