@@ -2,6 +2,9 @@
 
 #include "command_line.h"
 
+#include <cmath>
+#include <utility>
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -33,6 +36,19 @@ struct Options {
         QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV (- for standard "
                        "output) without opening a window."),
         QStringLiteral("CSV")};
+    QCommandLineOption rate{QStringLiteral("rate"),
+                            QStringLiteral("Readings a second: the readout, the cursors' measurement and CSV "
+                                           "exports also give time (\"Sample rate…\" in the window)."),
+                            QStringLiteral("HZ")};
+    QCommandLineOption cursors{QStringLiteral("cursors"),
+                               QStringLiteral("Draws cursors A and B at those samples, with their "
+                                              "measurement, into the IMAGE of --export."),
+                               QStringLiteral("A,B")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("The CSV of --export-csv starts at sample A."),
+                            QStringLiteral("A")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("The CSV of --export-csv ends at sample B."),
+                          QStringLiteral("B")};
     QCommandLineOption serial{QStringLiteral("serial"),
                               QStringLiteral("Records the device on the serial port PORT (ttyUSB0 or "
                                              "/dev/ttyUSB0) into --record FILE, following it as it grows."),
@@ -61,8 +77,9 @@ void describe(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
     parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
-                       options.exportCsv, options.serial, options.baud, options.record, options.lowest,
-                       options.range, options.raw});
+                       options.exportCsv, options.rate, options.cursors, options.from, options.to,
+                       options.serial, options.baud, options.record, options.lowest, options.range,
+                       options.raw});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
                                                 "simulate\" checked."),
@@ -80,6 +97,46 @@ QSize sizeOf(const QString& text) {
                              .arg(text)
                              .toStdString());
     return size;
+}
+
+// A finite number in the C locale's notation.
+double numberOf(const QString& option, const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw UsageError(QStringLiteral("%1 takes a number, not '%2'.").arg(option, text).toStdString());
+    return value;
+}
+
+void readMeasuring(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+    if (parser.isSet(options.rate)) {
+        line.rate = numberOf(QStringLiteral("--rate"), parser.value(options.rate));
+        if (*line.rate <= 0)
+            throw UsageError("--rate takes a positive number of readings a second.");
+    }
+    if (parser.isSet(options.cursors)) {
+        if (line.action != CommandLine::Action::ExportImage)
+            throw UsageError("--cursors goes with --export.");
+        const QStringList ends = parser.value(options.cursors).split(QLatin1Char(','));
+        if (ends.size() != 2)
+            throw UsageError(QStringLiteral("--cursors takes A,B, not '%1'.")
+                                 .arg(parser.value(options.cursors))
+                                 .toStdString());
+        line.cursors = {numberOf(QStringLiteral("--cursors"), ends[0]),
+                        numberOf(QStringLiteral("--cursors"), ends[1])};
+        if (line.cursors->second < line.cursors->first)
+            throw UsageError("--cursors takes A,B with B not before A.");
+    }
+    for (const auto& [option, end] :
+         {std::pair{&options.from, &line.from}, std::pair{&options.to, &line.to}}) {
+        if (!parser.isSet(*option))
+            continue;
+        if (line.action != CommandLine::Action::ExportCsv)
+            throw UsageError("--from and --to go with --export-csv.");
+        *end = numberOf(QStringLiteral("--") + option->names().constFirst(), parser.value(*option));
+    }
+    if (line.from && line.to && *line.to < *line.from)
+        throw UsageError("--to must not come before --from.");
 }
 
 // --serial and the options that go with it; nothing when not given.
@@ -184,6 +241,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     line.follow = parser.isSet(options.follow);
     if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
         throw UsageError("--follow goes with FILE alone, without an export.");
+    readMeasuring(parser, options, line);
     line.recording = recordingOf(parser, options);
     if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
         throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
@@ -193,10 +251,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
-        "       membaca --follow FILE\n"
-        "       membaca --serial PORT [--baud N] --record FILE [--lowest L --range R [--raw]]\n"
-        "       membaca --export IMAGE [--size WxH] FILE\n"
-        "       membaca --export-csv CSV FILE\n");
+        "       membaca [--rate HZ] [--follow] FILE\n"
+        "       membaca [--rate HZ] --serial PORT [--baud N] --record FILE [--lowest L --range R [--raw]]\n"
+        "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ] FILE\n"
+        "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] FILE\n");
 }
 
 QString helpText() {
@@ -207,6 +265,11 @@ QString helpText() {
     // application exists.
     const QString text = parser.helpText();
     return usageText() + text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+}
+
+QString usageErrorText(const UsageError& error) {
+    return QStringLiteral("membaca: %1\n%2See membaca --help.\n")
+        .arg(QString::fromUtf8(error.what()), usageText());
 }
 
 QString versionText() { return QStringLiteral("membaca " MEMBACA_VERSION "\n"); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <QSize>
 #include <QString>
@@ -27,6 +28,10 @@ struct CommandLine {
     bool follow = false;        // the window follows `file` once loaded
     // The window records the device into a new file and follows it.
     std::optional<device::RecordingRequest> recording;
+    std::optional<double> rate;                        // readings a second, when given
+    std::optional<std::pair<double, double>> cursors;  // A and B drawn into the image
+    std::optional<double> from;                        // the first and last sample of an exported CSV
+    std::optional<double> to;
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -38,6 +43,8 @@ public:
 // `arguments` are those after the program's name. Options are --follow (with
 // the window's FILE only), --export IMAGE,
 // --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
+// --rate HZ (a positive number), --cursors A,B (with --export only; B not
+// before A), --from A and --to B (with --export-csv only; B not before A),
 // -h/--help and -v/--version; --serial PORT with --record FILE (and
 // optionally --baud N, a positive rate; --lowest L with --range R; --raw, which
 // needs them), the window's and without FILE; single-dash words are read as long options, so
@@ -52,3 +59,7 @@ CommandLine parseCommandLine(const QStringList& arguments);
 QString usageText();
 QString helpText();
 QString versionText();
+
+// What a wrong command line prints: "membaca: <what is wrong>", the usage and
+// "See membaca --help.", each on a line.
+QString usageErrorText(const UsageError& error);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     try {
         line = parseCommandLine(argumentsAfterTheName(argc, argv));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "membaca: %s\n%sSee membaca --help.\n", error.what(), qPrintable(usageText()));
+        std::fputs(qPrintable(usageErrorText(error)), stderr);
         return 2;
     }
     if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) {
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     if (exporting)
         return runHeadlessExport(line);
     TForm1 form;
+    form.setSampleRate(line.rate);
     form.show();
     if (!line.file.isEmpty())
         QMetaObject::invokeMethod(

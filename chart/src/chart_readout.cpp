@@ -7,6 +7,7 @@
 
 #include <QToolTip>
 
+#include "chart/chart_cursors.h"
 #include "chart/measurement_chart.h"
 #include "line_series.h"
 
@@ -65,6 +66,9 @@ std::optional<ChartReadout::Shown> ChartReadout::shownAt(QPoint position) const 
         return std::nullopt;
 
     Shown shown{*nearest, {}, QStringLiteral("sample ") + formatNumber(*nearest, separators_)};
+    if (const ChartCursors* cursors = chart_.cursors(); cursors && cursors->rate())
+        shown.text += QStringLiteral(" (") + formatNumber(*nearest / *cursors->rate(), separators_) +
+                      QStringLiteral(" s)");
     for (const ReadoutLine& line : lines_) {
         const std::optional<double> y = yAt(line.chart->points(line.series), *nearest);
         if (!y)

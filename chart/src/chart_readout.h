@@ -25,7 +25,8 @@ class MeasurementChart;
 // lines, at X n, marked by a thin vertical line at n and a dot in each own
 // series' colour on its point there, and a tooltip "sample n" followed by one
 // line per readout line: the Y of that series' last point at X n in the
-// number format and at full precision (the shortest text that reads back as
+// number format and at full precision (after the sample, its time in
+// seconds when the cursors know the sample rate: "sample 500 (0.25 s)") (the shortest text that reads back as
 // the same double), e.g. "2.51 V (2.5098039215686274)"; a series without a
 // point at n is left out; then the note, if any. Nothing shows outside the plot area, where the
 // nearest point lies outside the bottom axis' limits, or without lines.
@@ -42,6 +43,13 @@ public:
     // The tooltip's text for the mouse at `position` (in the chart's pixels);
     // empty where nothing shows. Logarithmic time in the points.
     QString textAt(QPoint position) const;
+
+    // The sample the readout shows for the mouse at `position`, or shows now.
+    std::optional<double> sampleAt(QPoint position) const {
+        const std::optional<Shown> shown = shownAt(position);
+        return shown ? std::optional(shown->x) : std::nullopt;
+    }
+    std::optional<double> sample() const { return shown_ ? std::optional(shown_->x) : std::nullopt; }
 
     // Shows the readout for the mouse at `position`, or hides it (nullopt).
     void follow(std::optional<QPoint> position);

@@ -8,12 +8,18 @@
 #include <new>
 #include <optional>
 
+#include <QShortcut>
+
 #include "axis_labels.h"
+#include "chart/chart_cursors.h"
 #include "chart_keys.h"
 #include "chart_mouse.h"
 #include "chart_readout.h"
+#include "cursor_input.h"
+#include "cursor_layer.h"
 #include "last_value_legend_item.h"
 #include "line_series.h"
+#include "measurement_table.h"
 
 namespace chart {
 
@@ -180,6 +186,7 @@ void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowBy
 void MeasurementChart::clear(int series) {
     series_.at(series)->clear();
     applyScales();
+    emit pointsCleared();
 }
 
 void MeasurementChart::clearFrom(int series, double x) {
@@ -373,6 +380,35 @@ void MeasurementChart::restoreScales() {
     readout_->refresh();
 }
 
+void MeasurementChart::setCursors(ChartCursors* cursors) {
+    cursors_ = cursors;
+    cursorLayer_ = new CursorLayer(*this, series_, *cursors, separators_);
+    cursorInput_ = std::make_unique<CursorInput>(*this, *cursors, *cursorLayer_);
+    connect(cursors, &ChartCursors::changed, this, [this] {
+        scheduleRedraw();
+        readout_->refresh();
+    });
+    for (const auto& [key, cursor] :
+         {std::pair{Qt::Key_A, ChartCursors::Cursor::A}, std::pair{Qt::Key_B, ChartCursors::Cursor::B}}) {
+        // Wherever the focus is in the window: the mouse points, not the focus.
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, cursor] {
+            if (const std::optional<double> sample = readoutSample())
+                cursors_->set(cursor, *sample);
+        });
+    }
+}
+
+std::optional<double> MeasurementChart::sampleAt(QPoint position) const {
+    return readout_->sampleAt(position);
+}
+
+std::optional<double> MeasurementChart::readoutSample() const { return readout_->sample(); }
+
+QString MeasurementChart::measurementText() const {
+    return cursors_ && cursors_->anySet() ? tabSeparated(measurementTable(*cursors_, separators_).rows)
+                                          : QString();
+}
+
 void MeasurementChart::showEvent(QShowEvent* event) {
     QCustomPlot::showEvent(event);
     if (redrawPending_)
@@ -415,10 +451,14 @@ void MeasurementChart::focusOutEvent(QFocusEvent* event) {
 
 void MeasurementChart::mousePressEvent(QMouseEvent* event) {
     readout_->follow(std::nullopt);
+    if (cursorInput_ && cursorInput_->press(*event))
+        return;
     mouse_->press(*event, axisRect()->rect());
 }
 
 void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
+    if (cursorInput_ && cursorInput_->move(*event))
+        return;
     if (event->buttons() != Qt::NoButton)
         readout_->follow(std::nullopt);  // not while dragging
     else
@@ -428,6 +468,11 @@ void MeasurementChart::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MeasurementChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (cursorInput_ && cursorInput_->release(*event)) {
+        if (event->buttons() == Qt::NoButton)
+            readout_->follow(event->position().toPoint());
+        return;
+    }
     if (mouse_->release(*event))
         applyScales();
     if (event->buttons() == Qt::NoButton)
@@ -447,6 +492,8 @@ void MeasurementChart::wheelEvent(QWheelEvent* event) {
 }
 
 void MeasurementChart::keyPressEvent(QKeyEvent* event) {
+    if (cursorInput_ && cursorInput_->key(*event))
+        return;
     if (keys_->press(*event)) {
         applyScales();
         readout_->refresh();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "export/output_file.h"
@@ -21,7 +22,7 @@ constexpr std::size_t blockBytes = std::size_t{1} << 20;
 constexpr std::size_t linesABatch = std::size_t{1} << 15;
 // Room for the longest text of a double, in the shortest form.
 constexpr std::size_t longestNumber = 32;
-constexpr std::size_t longestLine = 3 * longestNumber + 3;
+constexpr std::size_t longestLine = 4 * longestNumber + 4;
 
 char* writeNumber(char* at, double value) { return std::to_chars(at, at + longestNumber, value).ptr; }
 
@@ -62,8 +63,8 @@ char* writeSample(char* at, double x) {
 
 class CsvWriter {
 public:
-    explicit CsvWriter(const QString& path) : file_(path) {
-        constexpr std::string_view header = "sample,volts,degrees\n";
+    CsvWriter(const QString& path, std::optional<double> rate) : file_(path), rate_(rate) {
+        const std::string_view header = rate_ ? "sample,seconds,volts,degrees\n" : "sample,volts,degrees\n";
         used_ =
             static_cast<std::size_t>(std::copy(header.begin(), header.end(), block_.get()) - block_.get());
     }
@@ -71,6 +72,10 @@ public:
     void line(double x, const double* volts, const double* degrees) {
         char* at = writeSample(block_.get() + used_, x);
         *at++ = ',';
+        if (rate_) {
+            at = writeNumber(at, x / *rate_);
+            *at++ = ',';
+        }
         if (volts)
             at = voltTexts_.write(at, *volts);
         *at++ = ',';
@@ -94,6 +99,7 @@ private:
     }
 
     OutputFile file_;
+    std::optional<double> rate_;
     std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(blockBytes + longestLine);
     std::size_t used_ = 0;
     ValueTexts voltTexts_;
@@ -108,8 +114,9 @@ chart::IndexRange within(const chart::PointStore& points, std::optional<chart::L
 }  // namespace
 
 bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
-              std::optional<chart::Limits> xRange, const std::function<bool(double share)>& keepGoing) {
-    CsvWriter csv(path);
+              std::optional<chart::Limits> xRange, const std::function<bool(double share)>& keepGoing,
+              std::optional<double> rate) {
+    CsvWriter csv(path, rate);
     auto [v, vEnd] = within(volts, xRange);
     auto [d, dEnd] = within(degrees, xRange);
     const std::size_t vBegin = v;

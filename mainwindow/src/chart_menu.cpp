@@ -2,6 +2,7 @@
 
 #include "chart_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -20,6 +21,7 @@
 #include "export/csv_export.h"
 #include "export_progress.h"
 #include "measurement/failure.h"
+#include "sample_rate_dialog.h"
 #include "save_dialog.h"
 #include "statistics_dialog.h"
 
@@ -39,7 +41,8 @@ public:
 }  // namespace
 
 ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-                     const chart::NumberSeparators& separators, std::function<QString()> sampleName)
+                     const chart::NumberSeparators& separators, std::function<QString()> sampleName,
+                     chart::ChartCursors& cursors)
     : QObject(window),
       window_(window),
       reports_(reports),
@@ -47,7 +50,8 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart volta
       degrees_(degrees),
       separators_(separators),
       sampleName_(std::move(sampleName)),
-      menu_(new QMenu(window)) {
+      menu_(new QMenu(window)),
+      cursors_(cursors) {
     menu_->setObjectName(QStringLiteral("ChartMenu"));
     addCommand(QStringLiteral("Restore scales"),
                [](chart::MeasurementChart& chart) { chart.restoreScales(); });
@@ -62,6 +66,7 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart volta
                [this](chart::MeasurementChart& chart) { exportData(chart.visibleXRange()); });
     addCommand(QStringLiteral("Statistics\u2026"),
                [this](chart::MeasurementChart& chart) { showStatistics(chart); });
+    addCursorCommands();
     for (chart::MeasurementChart* chart : {voltage_.chart, degrees_.chart})
         chart->installEventFilter(this);
 }
@@ -78,6 +83,30 @@ void ChartMenu::addCommand(const QString& text, std::function<void(chart::Measur
             reports_.show(std::current_exception());
         }
     });
+}
+
+void ChartMenu::addCursorCommands() {
+    using Cursor = chart::ChartCursors::Cursor;
+    menu_->addSeparator();
+    for (const auto& [text, cursor] : {std::pair{QStringLiteral("Set cursor A here"), Cursor::A},
+                                       std::pair{QStringLiteral("Set cursor B here"), Cursor::B}}) {
+        addCommand(text, [this, cursor](chart::MeasurementChart&) {
+            if (sample_)
+                cursors_.set(cursor, *sample_);
+        });
+    }
+    addCommand(QStringLiteral("Clear cursors"), [this](chart::MeasurementChart&) { cursors_.clear(); });
+    addCommand(QStringLiteral("Copy measurement"), [](chart::MeasurementChart& chart) {
+        QApplication::clipboard()->setText(chart.measurementText());
+    });
+    addCommand(QStringLiteral("Export data between cursors\u2026"), [this](chart::MeasurementChart&) {
+        const std::optional<chart::CursorMeasurement> between = cursors_.measurement();
+        if (between)
+            exportData(chart::Limits{std::min(between->a, between->b), std::max(between->a, between->b)});
+    });
+    needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
+    addCommand(QStringLiteral("Sample rate\u2026"),
+               [this](chart::MeasurementChart&) { askSampleRate(window_, cursors_, separators_.decimal); });
 }
 
 void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {
@@ -111,15 +140,20 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = mouse->globalPosition().toPoint();
         // Moving less than a drag leaves a click, whatever the chart made of it.
         if ((at - rightPressedAt_).manhattanLength() < QApplication::startDragDistance())
-            open(chart, at);
+            open(chart, at, chart->sampleAt(mouse->position().toPoint()));
         break;
     }
     case QEvent::ContextMenu: {
         // The mouse's comes with the press, before it is known whether the
         // press starts a drag: the release decides.
         const auto* request = static_cast<QContextMenuEvent*>(event);
-        if (request->reason() != QContextMenuEvent::Mouse)
-            open(chart, request->globalPos());
+        if (request->reason() != QContextMenuEvent::Mouse) {
+            const chart::Limits view = chart->visibleXRange();
+            const std::optional<double> readout = chart->readoutSample();
+            open(
+                chart, request->globalPos(),
+                readout ? readout : chart::nearestSample(cursors_.volts(), cursors_.degrees(), view.at(0.5)));
+        }
         return true;
     }
     default:
@@ -128,8 +162,11 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ChartMenu::open(chart::MeasurementChart* chart, QPoint globalPosition) {
+void ChartMenu::open(chart::MeasurementChart* chart, QPoint globalPosition, std::optional<double> sample) {
     target_ = chart;
+    sample_ = sample;
+    for (QAction* action : needCursor_)
+        action->setEnabled(cursors_.anySet());
     menu_->popup(globalPosition);
 }
 
@@ -151,8 +188,9 @@ void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
     if (!path)
         return;
     ExportProgress progress(window_);
-    writeCsv(*path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange,
-             [&progress](double share) { return progress.keepGoing(share); });
+    writeCsv(
+        *path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange,
+        [&progress](double share) { return progress.keepGoing(share); }, cursors_.rate());
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {

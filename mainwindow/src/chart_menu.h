@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
 #include "chart/chart_scales.h"
 #include "chart/number_format.h"
@@ -35,6 +36,12 @@ class QMenu;
 // window keeps painting and playback goes on meanwhile (what playback adds
 // during an export may be left out of it). A command's failure goes to the
 // window's error report.
+// Then the cursors' commands, at the sample the menu was opened at (the
+// clicked one; for the Menu key the readout's, or the one nearest to the
+// middle of the view): "Set cursor A here", "Set cursor B here", "Clear
+// cursors", "Copy measurement" (the box as tab-separated text), "Export data
+// between cursors…" (the points from A to B, as "Export data…" writes them)
+// and "Sample rate…"; those that need a cursor are disabled without one.
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts and parents the menu and the dialogs; the
@@ -42,7 +49,8 @@ public:
     // `sampleName` gives the name the save dialogs suggest, without its
     // extension (empty for none).
     ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-              const chart::NumberSeparators& separators, std::function<QString()> sampleName);
+              const chart::NumberSeparators& separators, std::function<QString()> sampleName,
+              chart::ChartCursors& cursors);
 
     // Adds the window's own commands at the end, after a separator; they act
     // on the window, whichever chart the menu was opened on.
@@ -55,7 +63,8 @@ private:
     // Adds a command at the end of the menu; `command` gets the chart the
     // menu was opened on.
     void addCommand(const QString& text, std::function<void(chart::MeasurementChart&)> command);
-    void open(chart::MeasurementChart* chart, QPoint globalPosition);
+    void open(chart::MeasurementChart* chart, QPoint globalPosition, std::optional<double> sample);
+    void addCursorCommands();
     void saveImage(chart::MeasurementChart& chart);
     void exportData(std::optional<chart::Limits> xRange);
     void showStatistics(chart::MeasurementChart& chart);
@@ -67,7 +76,10 @@ private:
     const chart::NumberSeparators& separators_;
     std::function<QString()> sampleName_;
     QMenu* menu_;
+    chart::ChartCursors& cursors_;
     QPointer<chart::MeasurementChart> target_;
+    std::optional<double> sample_;  // where the menu was opened
+    QList<QAction*> needCursor_;
     QPointer<QObject> rightPressedOn_;
     QPoint rightPressedAt_;
 };

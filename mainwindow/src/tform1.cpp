@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "byte_text_edit.h"
+#include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
@@ -124,6 +125,7 @@ void TForm1::buildDesign() {
                                                   {Chart2_, Series2_, QStringLiteral(" °C")}};
     Chart1_->setReadout(readout);
     Chart2_->setReadout(readout);
+    cursors_ = new chart::ChartCursors({Chart1_, Series1_}, {Chart2_, Series2_}, this);
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
@@ -176,8 +178,9 @@ void TForm1::addCommands() {
             &TForm1::load);
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
-    auto* chartMenu = new ChartMenu(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_,
-                                    [this] { return sampleName_; });
+    auto* chartMenu = new ChartMenu(
+        this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_,
+        [this] { return sampleName_; }, *cursors_);
     follower_ = new FileFollower(this);
     addRecording();
     chartMenu->addWindowCommands(
@@ -224,6 +227,8 @@ void TForm1::bindEvents() {
     connect(Timer1_, &PlaybackTimer::tick, this,
             [this] { run(measurement::Timer1Timer, Report::afterTick); });
 }
+
+void TForm1::setSampleRate(std::optional<double> readingsASecond) { cursors_->setRate(readingsASecond); }
 
 void TForm1::load() { runWithProgress(measurement::Button1Click); }
 

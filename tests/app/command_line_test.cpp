@@ -85,6 +85,16 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--baud takes a positive rate, not '0'."},
         {{"--serial", "ttyS0", "--record", "new.txt", "good.txt"},
          "--serial records into --record FILE alone, without FILE, --follow or an export."},
+        {{"--export", "out.png", "--cursors", "2,1", "good.txt"}, "--cursors takes A,B with B not before A."},
+        {{"--export", "out.png", "--cursors", "1", "good.txt"}, "--cursors takes A,B, not '1'."},
+        {{"--export", "out.png", "--cursors", "a,2", "good.txt"}, "--cursors takes a number, not 'a'."},
+        {{"--export-csv", "out.csv", "--cursors", "0,1", "good.txt"}, "--cursors goes with --export."},
+        {{"--export-csv", "out.csv", "--from", "2", "--to", "1", "good.txt"},
+         "--to must not come before --from."},
+        {{"--export-csv", "out.csv", "--to", "x", "good.txt"}, "--to takes a number, not 'x'."},
+        {{"--export", "out.png", "--from", "1", "good.txt"}, "--from and --to go with --export-csv."},
+        {{"--rate", "0", "good.txt"}, "--rate takes a positive number of readings a second."},
+        {{"--rate", "inf", "good.txt"}, "--rate takes a number, not 'inf'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -160,6 +170,9 @@ TEST(CommandLine, RecordingKeepsThePortRateFileAndHeaderAsTyped) {
     EXPECT_EQ(raw.recording->header->range, "5");
 }
 
+// What a usage error found once FILE is read prints.
+std::string usageErrorOf(const char* what) { return usageErrorText(UsageError(what)).toStdString(); }
+
 TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
     struct Case {
         QStringList arguments;
@@ -192,6 +205,17 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
          1,
          "membaca: Cannot write 'none/out.pdf': No such file or directory.\n",
          {}},
+        // Measuring between samples: good.txt holds samples 0 to 2.
+        {{"--export", "out.png", "--cursors", "0,2", "--rate", "1.5", "good.txt"}, 0, "", {"out.png"}},
+        {{"--export-csv", "out.csv", "--from", "1", "--to", "2", "good.txt"}, 0, "", {"out.csv"}},
+        {{"--export", "out.png", "--cursors", "1,3", "good.txt"},
+         2,
+         usageErrorOf("--cursors takes samples from 0 to 2, not 3."),
+         {}},
+        {{"--export-csv", "out.csv", "--from", "-1", "good.txt"},
+         2,
+         usageErrorOf("--from and --to take samples from 0 to 2, not -1."),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -208,6 +232,20 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
         EXPECT_EQ(outcome.errors, c.errors);
         EXPECT_EQ(written(before, filesIn(folder)), c.written);
     }
+}
+
+TEST(HeadlessExport, CsvFromToWithARateHoldsThoseSamplesAndTheirSeconds) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n160\n170\n");
+    ASSERT_EQ(
+        exported(folder, {"--export-csv", "out.csv", "--from", "1", "--to", "2", "--rate", "4", "good.txt"})
+            .exitCode,
+        0);
+    const QList<QByteArray> lines = filesIn(folder)["out.csv"].split('\n');
+    ASSERT_EQ(lines.size(), 4) << "the header, two samples and an empty last";
+    EXPECT_EQ(lines[0], "sample,seconds,volts,degrees");
+    EXPECT_TRUE(lines[1].startsWith("1,0.25,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("2,0.5,")) << lines[2].toStdString();
 }
 
 // Every low byte, in every notation a reading may take, under a header with

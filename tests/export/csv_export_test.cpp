@@ -71,6 +71,14 @@ TEST(CsvExport, VoltsAndDegreesJoinedBySampleNumber) {
     }
 }
 
+TEST(CsvExport, KnownRateAddsSecondsAfterTheSample) {
+    const TempFolder folder;
+    const std::string path = folder.file("timed.csv");
+    writeCsv(QString::fromStdString(path), storeOf({{1, 2.5}, {2, 3}, {3, 1}}), storeOf({{2, 27}, {3, 10}}),
+             chart::Limits{2, 3}, {}, 8.0);
+    EXPECT_EQ(contentOf(path), "sample,seconds,volts,degrees\n2,0.25,3,27\n3,0.375,1,10\n");
+}
+
 TEST(CsvExport, LinesBeyondOneBlockAreAllWritten) {
     chart::PointStore volts;
     chart::PointStore degrees;

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_cursors.h"
 #include "chart/number_format.h"
 #include "chart/regional_settings.h"
 #include "measurement/conversions.h"
@@ -128,6 +130,13 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Export data\u2026",
                                "Export visible data\u2026",
                                "Statistics\u2026",
+                               "",  // the cursors' commands after a separator
+                               "Set cursor A here",
+                               "Set cursor B here",
+                               "Clear cursors",
+                               "Copy measurement",
+                               "Export data between cursors\u2026",
+                               "Sample rate\u2026",
                                "",  // the window's own commands after a separator
                                "Follow file",
                                "Reload",
@@ -458,6 +467,64 @@ TEST_F(WindowChartMenu, CommandThatCannotWriteIsReported) {
         EXPECT_EQ(reports[0].text, c.report);
     }
     EXPECT_EQ(contentOf(folder.file("chart.bmp")), "(missing)");
+}
+
+TEST_F(WindowChartMenu, CursorCommandsActAtTheSampleTheMenuWasOpenedAt) {
+    loadReadings();
+    using Cursor = chart::ChartCursors::Cursor;
+    auto* cursors = form->findChild<chart::ChartCursors*>("Cursors");
+    ASSERT_NE(cursors, nullptr);
+    auto menuAt = [this](double across) {
+        QTest::mouseClick(chart("Chart1"), Qt::RightButton, Qt::NoModifier, at("Chart1", across, 0.5));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const std::optional<double> quarter = chart("Chart1")->sampleAt(at("Chart1", 0.25, 0.5));
+    const std::optional<double> threeQuarters = chart("Chart1")->sampleAt(at("Chart1", 0.75, 0.5));
+    ASSERT_TRUE(quarter && threeQuarters);
+
+    QMenu* menu = menuAt(0.25);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->findChild<QAction*>("Copy measurement")->isEnabled()) << "without a cursor";
+    choose(menu, "Set cursor A here");
+    choose(menuAt(0.75), "Set cursor B here");
+    EXPECT_EQ(cursors->at(Cursor::A), quarter);
+    EXPECT_EQ(cursors->at(Cursor::B), threeQuarters);
+
+    const auto rateAsked = whenModal<QInputDialog>([](QInputDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "SampleRateDialog");
+        dialog->setTextValue("4");
+        dialog->accept();
+    });
+    choose(menuAt(0.5), "Sample rate\u2026");
+    ASSERT_TRUE(*rateAsked);
+    EXPECT_EQ(cursors->rate(), 4.0);
+
+    choose(menuAt(0.5), "Copy measurement");
+    EXPECT_EQ(QApplication::clipboard()->text(), chart("Chart1")->measurementText());
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("\tsample\ts\tV\t°C\nA\t"));
+
+    const auto answered = answerSaveDialog(folder.file("between.csv"));
+    choose(menuAt(0.5), "Export data between cursors\u2026");
+    ASSERT_TRUE(*answered);
+    const QStringList lines = QString::fromStdString(contentOf(folder.file("between.csv"))).split(u'\n');
+    ASSERT_EQ(lines.size(), qsizetype(*threeQuarters - *quarter + 3));  // the header, and an empty last
+    EXPECT_EQ(lines[0], "sample,seconds,volts,degrees");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("%1,%2,").arg(*quarter).arg(*quarter / 4)));
+
+    // The Menu key with no readout up acts at the view's middle.
+    QApplication::setActiveWindow(form.get());
+    chart("Chart1")->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    QApplication::sendEvent(form->windowHandle(), &menuKey);
+    choose(qobject_cast<QMenu*>(QApplication::activePopupWidget()), "Set cursor B here");
+    EXPECT_NEAR(*cursors->at(Cursor::B), 49.5, 1);
+
+    choose(menuAt(0.5), "Clear cursors");
+    EXPECT_FALSE(cursors->anySet());
+    cursors->set(Cursor::A, 10);
+    form->findChild<QAction*>("Reload")->trigger();
+    EXPECT_FALSE(cursors->anySet()) << "Reload kept the cursors";
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -25,9 +25,12 @@
 namespace chart {
 
 class AxisLabels;
+class ChartCursors;
 class ChartKeys;
 class ChartMouse;
 class ChartReadout;
+class CursorInput;
+class CursorLayer;
 class LastValueLegendItem;
 class LineSeries;
 
@@ -125,7 +128,21 @@ public:
     // the points, or where a zoom or pan left them.
     Limits visibleXRange() const { return scales_.bottom(); }
 
+    // The cursors this chart draws, with their box, and lets the operator set
+    // with the keys A and B while the readout shows (at its sample), drag and
+    // move with the keys (see CursorInput); ChartCursors registers itself.
+    void setCursors(ChartCursors* cursors);
+    ChartCursors* cursors() const { return cursors_; }
+    // The sample the readout shows for the mouse at `position`, or shows now.
+    std::optional<double> sampleAt(QPoint position) const;
+    std::optional<double> readoutSample() const;
+    // The measurement box's rows as tab-separated text with a header row;
+    // empty without a cursor.
+    QString measurementText() const;
+
 signals:
+    // Every point of a series was removed.
+    void pointsCleared();
     // A redraw or a paint ran out of memory, and the last redraw did not.
     void outOfMemory();
 
@@ -176,6 +193,9 @@ private:
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<ChartKeys> keys_;
     std::unique_ptr<ChartReadout> readout_;
+    ChartCursors* cursors_ = nullptr;
+    CursorLayer* cursorLayer_ = nullptr;  // owned by the chart, as its layerables are
+    std::unique_ptr<CursorInput> cursorInput_;
 };
 
 }  // namespace chart

@@ -24,7 +24,9 @@
 // megabyte) with the share of the lines written so far, 0 to 1; once it
 // answers false the export stops and leaves `path` as it was. Points added
 // meanwhile may be left out, and so are those removed. Returns whether the
-// file was written.
+// file was written. With `rate` (readings a second), a `seconds` column
+// follows `sample`: the sample number divided by the rate.
 bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
               std::optional<chart::Limits> xRange = std::nullopt,
-              const std::function<bool(double share)>& keepGoing = {});
+              const std::function<bool(double share)>& keepGoing = {},
+              std::optional<double> rate = std::nullopt);

@@ -13,6 +13,7 @@
 #include "measurement/measurement_state.h"
 
 namespace chart {
+class ChartCursors;
 class MeasurementChart;
 }  // namespace chart
 class ByteTextEdit;
@@ -50,6 +51,9 @@ public:
     void openOnStart(const QString& file, bool follow = false);
     // As "Record from device…" with `request` asked for in its dialog.
     void recordOnStart(const device::RecordingRequest& request);
+    // The sample rate the charts' cursors, readout and exports tell time by
+    // (see chart::ChartCursors::setRate()).
+    void setSampleRate(std::optional<double> readingsASecond);
 
     // What the operations act on: the window's controls and charts, or what
     // stands in for them (see actOn).
@@ -136,6 +140,7 @@ private:
     QPushButton* Button4_;
     chart::MeasurementChart* Chart2_;
     int Series2_;
+    chart::ChartCursors* cursors_;
     std::unique_ptr<OpenDialog> OpenDialog1_;
     QCheckBox* CheckBox1_;
 

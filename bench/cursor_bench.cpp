@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measurement box's whole content for cursors 10^8 samples apart (or as
+// far apart as the points allow), both ends inside blocks of points: the
+// values at A and B, the differences and the statistics of both curves.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "chart/chart_cursors.h"
+#include "chart/chart_design.h"
+#include "chart/measurement_chart.h"
+#include "filled_chart.h"
+#include "measurement/conversion_table.h"
+#include "measurement_table.h"
+#include "offscreen_application.h"
+
+namespace {
+
+// What the system can still give, in bytes.
+std::int64_t availableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::int64_t kibibytes = 0;
+    while (meminfo >> name >> kibibytes)
+        if (name == "MemAvailable:")
+            return kibibytes * 1024;
+        else
+            meminfo.ignore(64, '\n');
+    return 0;
+}
+
+void BM_CursorMeasure(benchmark::State& state) {
+    const std::int64_t count = state.range(0);
+    // A byte a point and a 32-byte summary a block of 256, for each curve, with room to spare.
+    if (availableMemory() < count / 4 * 10) {
+        state.SkipWithError("not enough memory for two curves of this many points");
+        return;
+    }
+    ensureOffscreenApplication();
+    QWidget form;
+    const DesignedChart volts = createChart1(&form);
+    const DesignedChart degrees = createChart2(&form);
+    const measurement::ConversionTable header(5.0, 0.0);
+    forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
+        volts.chart->appendTabulatedRun(volts.series, firstX, header.volts(), lowBytes);
+        degrees.chart->appendTabulatedRun(degrees.series, firstX, header.degrees(), lowBytes);
+    });
+    chart::ChartCursors cursors(volts, degrees);
+    const double a = 0.0312345 * double(count) + 17;
+    cursors.set(chart::ChartCursors::Cursor::A, a);
+    cursors.set(chart::ChartCursors::Cursor::B, a + std::min(1e8, 0.9 * double(count)));
+    const chart::NumberSeparators separators;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart::measurementTable(cursors, separators));
+}
+// Iterations fixed, so that the curves are filled once a run.
+BENCHMARK(BM_CursorMeasure)
+    ->Arg(100'000'000)
+    ->Arg(1'000'000'000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

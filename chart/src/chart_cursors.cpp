@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chart/chart_cursors.h"
+
+#include <cmath>
+
+#include "chart/measurement_chart.h"
+#include "measurement/failure.h"
+
+namespace chart {
+
+ChartCursors::ChartCursors(DesignedChart volts, DesignedChart degrees, QObject* parent)
+    : QObject(parent), volts_(volts), degrees_(degrees) {
+    setObjectName(QStringLiteral("Cursors"));
+    for (MeasurementChart* chart : {volts_.chart, degrees_.chart}) {
+        connect(chart, &MeasurementChart::pointsCleared, this, &ChartCursors::clear);
+        chart->setCursors(this);
+    }
+}
+
+const PointStore& ChartCursors::volts() const { return volts_.chart->points(volts_.series); }
+
+const PointStore& ChartCursors::degrees() const { return degrees_.chart->points(degrees_.series); }
+
+void ChartCursors::set(Cursor cursor, double x) {
+    const std::optional<double> sample = nearestSample(volts(), degrees(), x);
+    if (!sample)
+        return;
+    lastIsB_ = cursor == Cursor::B;
+    moveLastTo(sample);
+}
+
+void ChartCursors::step(bool forward) {
+    if (last())
+        moveLastTo(forward ? sampleAfter(volts(), degrees(), *last())
+                           : sampleBefore(volts(), degrees(), *last()));
+}
+
+void ChartCursors::moveBy(double distance) {
+    if (last() && std::isfinite(*last() + distance))
+        moveLastTo(nearestSample(volts(), degrees(), *last() + distance));
+}
+
+void ChartCursors::moveLastTo(std::optional<double> sample) {
+    if (!sample || last() == sample)
+        return;
+    last() = sample;
+    emit changed();
+}
+
+void ChartCursors::clear() {
+    if (!anySet())
+        return;
+    a_.reset();
+    b_.reset();
+    emit changed();
+}
+
+void ChartCursors::setRate(std::optional<double> readingsASecond) {
+    if (readingsASecond && !(std::isfinite(*readingsASecond) && *readingsASecond > 0))
+        throw measurement::Failure("The sample rate must be a positive number of readings a second");
+    rate_ = readingsASecond;
+    emit changed();
+}
+
+std::optional<CursorMeasurement> ChartCursors::measurement() const {
+    if (!anySet())
+        return std::nullopt;
+    return measureBetween(volts(), degrees(), a_.value_or(*b_), b_.value_or(*a_));
+}
+
+}  // namespace chart

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QRect>
+
+#include <qcustomplot.h>
+
+#include "chart/chart_cursors.h"
+#include "chart/number_format.h"
+
+namespace chart {
+
+class LineSeries;
+class MeasurementChart;
+
+// Draws the cursors on a chart, as part of the chart (so also into images):
+// each set cursor a vertical line across the plot area at its sample, in its
+// own colour, labelled "A" or "B" at its top (over the box); and while one
+// is set, the measurement box (see measurementTable()), the values beside the
+// statistics in smaller type, in the corner of the plot area where it hides
+// the least of the chart's own curves and of the lines.
+class CursorLayer : public QCPLayerable {
+public:
+    static const QColor colourOfA;
+    static const QColor colourOfB;
+
+    // `series`: the chart's own, which the box avoids.
+    CursorLayer(MeasurementChart& chart, const std::vector<LineSeries*>& series, const ChartCursors& cursors,
+                const NumberSeparators& separators);
+
+    // The cursor whose line is drawn within a few pixels of `position` in
+    // the plot area (the nearer one), if any.
+    std::optional<ChartCursors::Cursor> lineAt(QPoint position) const;
+    // Where the box was last drawn; empty when it was not.
+    QRect boxRect() const { return box_; }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    // The column in the chart's pixels where `sample` is drawn, if in view.
+    std::optional<double> columnOf(double sample) const;
+    // The set cursors' lines, or their labels (drawn over the box).
+    void drawLines(QCPPainter& painter, bool labels) const;
+    // The corner of the plot area for a box of `size` hiding the least.
+    QRect leastHiding(QSize size) const;
+    double hiddenBy(const QRect& box) const;
+
+    MeasurementChart& chart_;
+    const std::vector<LineSeries*>& series_;
+    const ChartCursors& cursors_;
+    const NumberSeparators& separators_;
+    QRect box_;
+};
+
+}  // namespace chart

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "chart/chart_cursors.h"
+#include "chart/number_format.h"
+
+namespace chart {
+
+// The measurement box's rows, the first a header naming the columns: the
+// row's name, "sample", "s" (only with a rate), "V" and "°C". Then a row for
+// A and for B, as set, with the cursor's sample, time and the Y of each
+// curve there; with both, "B − A" (the differences), "per sample" and, with
+// a rate, "per second" (the slopes), and the statistics of the points from A
+// to B on each curve: "count", "minimum", "maximum", "mean" and "deviation".
+// Numbers in the charts' format; a cell with no number is empty. Only the
+// header without a cursor.
+struct MeasurementTable {
+    std::vector<QStringList> rows;
+    // The first of the statistics' rows, whose sample and time are empty;
+    // rows.size() without them.
+    std::size_t statistics = 0;
+};
+MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators);
+
+// The rows as tab-separated lines, each ended by a line feed.
+QString tabSeparated(const std::vector<QStringList>& rows);
+
+}  // namespace chart
