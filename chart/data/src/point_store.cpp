@@ -135,8 +135,10 @@ void PointStore::pushBack(double x, double y) {
         ys_.back()[index & chunkMask] = y;
     if (keepsX_)
         xs_.back()[index & chunkMask] = x;
-    if (size_ % blockSize == 0)
+    if (size_ % blockSize == 0) {
         blocks_.push_back(summarise(size_ - blockSize, size_));
+        summariseSpansFrom(spans_.size());
+    }
 }
 
 int PointStore::codeOf(double y) {
@@ -216,6 +218,9 @@ void PointStore::grow(std::size_t count) {
         const std::size_t blocks = size / blockSize;
         if (blocks_.capacity() < blocks)
             blocks_.reserve(std::max(blocks, 2 * blocks_.capacity()));
+        const std::size_t spans = blocks / blocksPerSpan;
+        if (spans_.capacity() < spans)
+            spans_.reserve(std::max(spans, 2 * spans_.capacity()));
         if (coded_)
             addChunks(codes_, chunks, chunkSize);
         else
@@ -240,12 +245,38 @@ void PointStore::keepFirst(std::size_t count) noexcept {
     dropChunksFrom(ys_, chunks);
     dropChunksFrom(xs_, chunks);
     blocks_.resize(std::min(blocks_.size(), count / blockSize));
+    spans_.resize(std::min(spans_.size(), blocks_.size() / blocksPerSpan));
 }
 
 void PointStore::summariseFrom(std::size_t index) {
     blocks_.resize(std::min(blocks_.size(), index / blockSize));
+    const std::size_t firstSpan = std::min(spans_.size(), blocks_.size() / blocksPerSpan);
     for (std::size_t begin = blocks_.size() * blockSize; begin + blockSize <= size_; begin += blockSize)
         blocks_.push_back(summarise(begin, begin + blockSize));
+    summariseSpansFrom(firstSpan);
+}
+
+void PointStore::summariseSpansFrom(std::size_t first) {
+    spans_.resize(first);
+    for (std::size_t end = (first + 1) * blocksPerSpan; end <= blocks_.size(); end += blocksPerSpan)
+        spans_.push_back(summariseBlocks(end - blocksPerSpan, end));
+}
+
+YSummary PointStore::summariseBlocks(std::size_t first, std::size_t end) const {
+    const Limits limits = limitsOf(blocks_, first, end);
+    if (!std::isfinite(limits.minimum) || !std::isfinite(limits.maximum))
+        return {limits.minimum, limits.maximum, 0, std::numeric_limits<double>::quiet_NaN()};
+    const double scale = scaleFor(limits.maximum / 2 - limits.minimum / 2);
+    const ScaledMoments moments = blockMoments(first, end, middleOf(limits.minimum, limits.maximum), scale);
+    return {limits.minimum, limits.maximum, moments.mean / scale, std::sqrt(moments.variance) / scale};
+}
+
+Limits PointStore::limitsOf(const std::vector<YSummary>& summaries, std::size_t first, std::size_t end) {
+    Limits limits{summaries[first].lowest, summaries[first].highest};
+    for (std::size_t i = first + 1; i < end; ++i)
+        limits = {std::min(limits.minimum, summaries[i].lowest),
+                  std::max(limits.maximum, summaries[i].highest)};
+    return limits;
 }
 
 YSummary PointStore::summarise(std::size_t begin, std::size_t end) const {
@@ -309,10 +340,21 @@ Limits PointStore::yLimits(std::size_t begin, std::size_t end) const {
     const std::size_t endWhole = end / blockSize;
     if (firstWhole >= endWhole)
         return scan(begin, end);
-    Limits limits{blocks_[firstWhole].lowest, blocks_[firstWhole].highest};
-    for (std::size_t block = firstWhole + 1; block < endWhole; ++block)
-        limits = {std::min(limits.minimum, blocks_[block].lowest),
-                  std::max(limits.maximum, blocks_[block].highest)};
+    const auto widenedBy = [](Limits limits, Limits more) {
+        return Limits{std::min(limits.minimum, more.minimum), std::max(limits.maximum, more.maximum)};
+    };
+    const std::size_t firstSpan = (firstWhole + blocksPerSpan - 1) / blocksPerSpan;
+    const std::size_t endSpan = std::min(spans_.size(), endWhole / blocksPerSpan);
+    Limits limits;
+    if (firstSpan < endSpan) {
+        limits = limitsOf(spans_, firstSpan, endSpan);
+        if (firstWhole < firstSpan * blocksPerSpan)
+            limits = widenedBy(limits, limitsOf(blocks_, firstWhole, firstSpan * blocksPerSpan));
+        if (endSpan * blocksPerSpan < endWhole)
+            limits = widenedBy(limits, limitsOf(blocks_, endSpan * blocksPerSpan, endWhole));
+    } else {
+        limits = limitsOf(blocks_, firstWhole, endWhole);
+    }
     if (begin < firstWhole * blockSize) {
         const Limits head = scan(begin, firstWhole * blockSize);
         limits = widened(widened(limits, head.minimum), head.maximum);
@@ -345,7 +387,7 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
     if (begin < headEnd)
         add(ScaledMoments::of(summarise(begin, headEnd), double(headEnd - begin), reference, scale));
     if (headEnd < tailBegin)
-        add(blockMoments(headEnd / blockSize, tailBegin / blockSize, reference, scale));
+        add(wholeBlockMoments(headEnd / blockSize, tailBegin / blockSize, reference, scale));
     if (tailBegin < end)
         add(ScaledMoments::of(summarise(tailBegin, end), double(end - tailBegin), reference, scale));
     return {count, limits.minimum, limits.maximum, reference + moments->mean / scale,
@@ -364,6 +406,31 @@ ScaledMoments PointStore::blockMoments(std::size_t first, std::size_t end, doubl
     const std::size_t middle = first + (end - first) / 2;
     return ScaledMoments::merged(blockMoments(first, middle, reference, scale),
                                  blockMoments(middle, end, reference, scale));
+}
+
+ScaledMoments PointStore::spanMoments(std::size_t first, std::size_t end, double reference,
+                                      double scale) const {
+    if (end - first == 1)
+        return ScaledMoments::of(spans_[first], double(blockSize * blocksPerSpan), reference, scale);
+    const std::size_t middle = first + (end - first) / 2;
+    return ScaledMoments::merged(spanMoments(first, middle, reference, scale),
+                                 spanMoments(middle, end, reference, scale));
+}
+
+ScaledMoments PointStore::wholeBlockMoments(std::size_t first, std::size_t end, double reference,
+                                            double scale) const {
+    const std::size_t firstSpan = (first + blocksPerSpan - 1) / blocksPerSpan;
+    const std::size_t endSpan = std::min(spans_.size(), end / blocksPerSpan);
+    if (firstSpan >= endSpan)
+        return blockMoments(first, end, reference, scale);
+    ScaledMoments moments = spanMoments(firstSpan, endSpan, reference, scale);
+    if (first < firstSpan * blocksPerSpan)
+        moments =
+            ScaledMoments::merged(blockMoments(first, firstSpan * blocksPerSpan, reference, scale), moments);
+    if (endSpan * blocksPerSpan < end)
+        moments =
+            ScaledMoments::merged(moments, blockMoments(endSpan * blocksPerSpan, end, reference, scale));
+    return moments;
 }
 
 }  // namespace chart

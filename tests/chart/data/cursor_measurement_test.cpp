@@ -120,6 +120,7 @@ TEST(CursorMeasurement, EveryFigureAsComputedDirectly) {
         {"bytes from end to end", &wave, &wave, 0, chunkEdge + 2999},
         {"bytes across a chunk's edge", &wave, &doubles, chunkEdge - 300, chunkEdge + 20},
         {"bytes on block edges", &wave, &wave, 256, 1024},
+        {"bytes across spans of blocks", &wave, &wave, 65536 - 300, 3 * 65536 + 300},
         {"bytes just inside block edges", &wave, &wave, 255, 1025},
         {"B before A", &wave, &wave, 1025, 255},
         {"doubles far from 0", &doubles, &doubles, 17, 4321},

@@ -118,6 +118,52 @@ TEST(YStatistics, MatchADirectComputation) {
     }
 }
 
+// Far apart, statistics come from summaries of 65,536 points at once, which
+// a cut or an insert must make again from where it changes the points.
+TEST(YStatistics, FarApartTheyMatchADirectComputationThroughCutsAndInserts) {
+    constexpr std::size_t count = 300'000;
+    constexpr std::size_t span = 256 * 256;
+    const PointStore doubles = doublesStore(count, 0, 1);
+    PointStore cutAndRefilled = doublesStore(count, 0, 1);
+    cutAndRefilled.clearFrom(double(span + 1000));
+    std::vector<double> rest;
+    for (std::size_t i = span + 1000; i < count; ++i)
+        rest.push_back(doubles.y(i));
+    cutAndRefilled.appendRun(double(span + 1000), rest);
+    PointStore inserted = doublesStore(count, 0, 1);
+    inserted.appendRun(1000.5, std::vector<double>{7, -3, 2});
+
+    struct Store {
+        const char* name;
+        const PointStore& points;
+    };
+    const PointStore bytes = bytesStore(count);
+    const Store stores[] = {{"bytes", bytes}, {"doubles", doubles}, {"after an insert", inserted}};
+    const std::pair<std::size_t, std::size_t> ranges[] = {
+        {0, count},     {span - 300, 3 * span + 300}, {span, 4 * span},
+        {1, count - 1}, {2 * span - 5, 2 * span + 5},
+    };
+    for (const auto& [begin, end] : ranges) {
+        const std::string range = std::to_string(begin) + ".." + std::to_string(end);
+        const YStatistics refilled = cutAndRefilled.yStatistics(begin, end);
+        const YStatistics once = doubles.yStatistics(begin, end);
+        EXPECT_EQ(refilled.mean, once.mean) << "cut and refilled " << range;
+        EXPECT_EQ(refilled.deviation, once.deviation) << "cut and refilled " << range;
+        for (const Store& store : stores) {
+            const std::string name = std::string(store.name) + " " + range;
+            const YStatistics got = store.points.yStatistics(begin, end);
+            const YStatistics expected = direct(store.points, begin, end);
+            EXPECT_EQ(got.count, expected.count) << name;
+            EXPECT_EQ(got.lowest, expected.lowest) << name;
+            EXPECT_EQ(got.highest, expected.highest) << name;
+            const double spread = expected.highest / 2 - expected.lowest / 2;
+            EXPECT_LE(std::abs(got.mean - expected.mean), 1e-14 * spread + 4 * roundingOf(expected.mean))
+                << name;
+            EXPECT_LE(std::abs(got.deviation - expected.deviation), 1e-13 * expected.deviation) << name;
+        }
+    }
+}
+
 TEST(YStatistics, AnInfiniteValueMakesTheMeanInfiniteAndTheDeviationNaN) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     struct Case {

@@ -96,6 +96,9 @@ private:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
     static constexpr std::size_t chunkMask = chunkSize - 1;
     static constexpr std::size_t blockSize = 256;  // divides chunkSize: a block never spans two chunks
+    // Blocks summarised again as one span, so that statistics far apart
+    // merge few summaries.
+    static constexpr std::size_t blocksPerSpan = 256;
 
     template <class T>
     using Chunk = LargeArray<T>;
@@ -125,7 +128,17 @@ private:
     void summariseFrom(std::size_t index);
     YSummary summarise(std::size_t begin, std::size_t end) const;
     Limits scan(std::size_t begin, std::size_t end) const;
+    // Of the whole blocks [first, end), merged pairwise.
     ScaledMoments blockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
+    // The same, taking whole spans where they lie within.
+    ScaledMoments wholeBlockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
+    ScaledMoments spanMoments(std::size_t first, std::size_t end, double reference, double scale) const;
+    // The summary of the whole blocks [first, end).
+    YSummary summariseBlocks(std::size_t first, std::size_t end) const;
+    // Spans for the whole blocks from span `first` on.
+    void summariseSpansFrom(std::size_t first);
+    // The limits of the summaries [first, end), not empty.
+    static Limits limitsOf(const std::vector<YSummary>& summaries, std::size_t first, std::size_t end);
     // The first index whose X makes isPast true; size() when none does.
     std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
 
@@ -138,6 +151,7 @@ private:
     double firstX_ = 0;  // X of the first point while X runs on by 1
     std::size_t size_ = 0;
     std::vector<YSummary> blocks_;  // one per whole block of blockSize points
+    std::vector<YSummary> spans_;   // one per whole span of blocksPerSpan blocks
 };
 
 }  // namespace chart
