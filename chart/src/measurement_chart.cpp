@@ -173,7 +173,25 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
 void MeasurementChart::append(int series, double x, double y) {
     series_.at(series)->append(x, y);
     widenLegendFor(series);
-    applyScales();
+    if (scalesHeld_ > 0)
+        scalesDue_ = true;
+    else
+        applyScales();
+}
+
+MeasurementChart::ScalesMovedOnce::ScalesMovedOnce(MeasurementChart& chart) : chart_(chart) {
+    ++chart_.scalesHeld_;
+}
+
+MeasurementChart::ScalesMovedOnce::~ScalesMovedOnce() {
+    if (--chart_.scalesHeld_ > 0 || !chart_.scalesDue_)
+        return;
+    try {
+        chart_.applyScales();
+    } catch (const std::bad_alloc&) {
+        // Still due: the next redraw moves them.
+        chart_.scheduleRedraw();
+    }
 }
 
 void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
@@ -266,6 +284,7 @@ void MeasurementChart::keepLegendRoomFor(double magnitude) {
 }
 
 void MeasurementChart::applyScales() {
+    scalesDue_ = false;
     scales_.setPointsExtent(pointsExtent());
     // Zoomed or panned axes are labelled down to the finest step.
     const auto steps = [](bool moved) { return moved ? LabelSteps::fromFinest : LabelSteps::fromOne; };
@@ -305,6 +324,8 @@ void MeasurementChart::redrawNow() {
     redrawTimer_.stop();
     redrawPending_ = false;
     const bool drawn = drawSurvivingOutOfMemory([this] {
+        if (scalesDue_)
+            applyScales();
         // The labels are chosen for the axis lengths of the previous layout.
         // When the layout changes those lengths, another pass settles them: a
         // third one at most, when the value labels' new width moved the bottom

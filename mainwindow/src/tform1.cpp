@@ -284,10 +284,18 @@ void TForm1::recordingStarted(const QString& file) {
 }
 
 void TForm1::followedFileChanged() {
-    if (loadProgress_)
+    if (loadProgress_) {
         changedDuringLoad_ = true;
-    else
-        run(measurement::FollowedFileChanged, Report::afterTick);
+        return;
+    }
+    run(
+        [this](measurement::MeasurementState& state, measurement::MainView& view) {
+            // A device may bring thousands of lines a look.
+            const chart::MeasurementChart::ScalesMovedOnce voltage(*Chart1_);
+            const chart::MeasurementChart::ScalesMovedOnce degrees(*Chart2_);
+            measurement::FollowedFileChanged(state, view);
+        },
+        Report::afterTick);
 }
 
 // Following ends only if the recording's file is still the one open.

@@ -109,6 +109,27 @@ TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(3, 10));
 }
 
+// Held, a burst of points moves the scales once, at the end, to where
+// moving them point by point leaves them.
+TEST(ChartPoints, ScalesHeldThroughABurstEndWhereMovedPointByPoint) {
+    const Points burst{{0, 10}, {1, 11}, {2, -7}, {3, 1e3}, {7.5, 12}};
+    VoltageChart byPoint;
+    byPoint.append(byPoint.series1, burst);
+    VoltageChart held;
+    const QCPRange before = held.chart.xAxis->range();
+    {
+        const MeasurementChart::ScalesMovedOnce outer(held.chart);
+        {
+            const MeasurementChart::ScalesMovedOnce inner(held.chart);
+            held.append(held.series1, burst);
+        }
+        EXPECT_EQ(held.chart.xAxis->range(), before) << "moved before the last hold ended";
+    }
+    EXPECT_EQ(held.chart.xAxis->range(), byPoint.chart.xAxis->range());
+    EXPECT_EQ(held.chart.yAxis->range(), byPoint.chart.yAxis->range());
+    EXPECT_EQ(held.chart.legendText(held.series1), byPoint.chart.legendText(byPoint.series1));
+}
+
 TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(2);

@@ -71,6 +71,21 @@ public:
     // A byte a point is kept where X runs on from the series' last point.
     void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
 
+    // While one lives, points appended one by one move the chart's scales
+    // once, when the last one ends: a burst of lines from a followed file or
+    // a device is one move, not one a line. Nothing may look at the scales
+    // meanwhile.
+    class ScalesMovedOnce {
+    public:
+        explicit ScalesMovedOnce(MeasurementChart& chart);
+        ~ScalesMovedOnce();
+        ScalesMovedOnce(const ScalesMovedOnce&) = delete;
+        ScalesMovedOnce& operator=(const ScalesMovedOnce&) = delete;
+
+    private:
+        MeasurementChart& chart_;
+    };
+
     // Removes every point of the series, or those whose X is x or more; the
     // axes are not touched. Only marks the chart for redrawing.
     void clear(int series);
@@ -189,6 +204,8 @@ private:
     double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
+    int scalesHeld_ = 0;      // ScalesMovedOnce alive
+    bool scalesDue_ = false;  // points came while held
     bool lastDrawFailed_ = false;
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<ChartKeys> keys_;
