@@ -42,6 +42,26 @@ YStatistics direct(const PointStore& store, std::size_t begin, std::size_t end) 
 // The spacing of the doubles just below `value`'s magnitude.
 double roundingOf(double value) { return std::abs(value) - std::nextafter(std::abs(value), 0.0); }
 
+// The store's statistics of [begin, end) against direct(): the count and
+// limits exactly, the mean and deviation within a few rounding errors of the
+// values' spread.
+void expectAsDirect(const PointStore& store, std::size_t begin, std::size_t end, const std::string& name) {
+    const YStatistics got = store.yStatistics(begin, end);
+    const YStatistics expected = direct(store, begin, end);
+    EXPECT_EQ(got.count, expected.count) << name;
+    if (expected.count == 0) {
+        EXPECT_TRUE(std::isnan(got.lowest) && std::isnan(got.highest) && std::isnan(got.mean) &&
+                    std::isnan(got.deviation))
+            << name;
+        return;
+    }
+    EXPECT_EQ(got.lowest, expected.lowest) << name;
+    EXPECT_EQ(got.highest, expected.highest) << name;
+    const double spread = expected.highest / 2 - expected.lowest / 2;
+    EXPECT_LE(std::abs(got.mean - expected.mean), 1e-14 * spread + 4 * roundingOf(expected.mean)) << name;
+    EXPECT_LE(std::abs(got.deviation - expected.deviation), 1e-13 * expected.deviation) << name;
+}
+
 PointStore bytesStore(std::size_t count) {
     measurement::LowByteTable volts;
     for (std::size_t i = 0; i < volts.size(); ++i)
@@ -98,22 +118,7 @@ TEST(YStatistics, MatchADirectComputation) {
         for (const auto& [begin, end] : ranges) {
             const std::string name =
                 std::string(store.name) + " " + std::to_string(begin) + ".." + std::to_string(end);
-            const YStatistics got = store.points.yStatistics(begin, end);
-            const YStatistics expected = direct(store.points, begin, end);
-            EXPECT_EQ(got.count, expected.count) << name;
-            if (expected.count == 0) {
-                EXPECT_TRUE(std::isnan(got.lowest) && std::isnan(got.highest) && std::isnan(got.mean) &&
-                            std::isnan(got.deviation))
-                    << name;
-                continue;
-            }
-            EXPECT_EQ(got.lowest, expected.lowest) << name;
-            EXPECT_EQ(got.highest, expected.highest) << name;
-            // Within a few rounding errors of the values' spread.
-            const double spread = expected.highest / 2 - expected.lowest / 2;
-            EXPECT_LE(std::abs(got.mean - expected.mean), 1e-14 * spread + 4 * roundingOf(expected.mean))
-                << name;
-            EXPECT_LE(std::abs(got.deviation - expected.deviation), 1e-13 * expected.deviation) << name;
+            expectAsDirect(store.points, begin, end, name);
         }
     }
 }
@@ -150,16 +155,7 @@ TEST(YStatistics, FarApartTheyMatchADirectComputationThroughCutsAndInserts) {
         EXPECT_EQ(refilled.mean, once.mean) << "cut and refilled " << range;
         EXPECT_EQ(refilled.deviation, once.deviation) << "cut and refilled " << range;
         for (const Store& store : stores) {
-            const std::string name = std::string(store.name) + " " + range;
-            const YStatistics got = store.points.yStatistics(begin, end);
-            const YStatistics expected = direct(store.points, begin, end);
-            EXPECT_EQ(got.count, expected.count) << name;
-            EXPECT_EQ(got.lowest, expected.lowest) << name;
-            EXPECT_EQ(got.highest, expected.highest) << name;
-            const double spread = expected.highest / 2 - expected.lowest / 2;
-            EXPECT_LE(std::abs(got.mean - expected.mean), 1e-14 * spread + 4 * roundingOf(expected.mean))
-                << name;
-            EXPECT_LE(std::abs(got.deviation - expected.deviation), 1e-13 * expected.deviation) << name;
+            expectAsDirect(store.points, begin, end, std::string(store.name) + " " + range);
         }
     }
 }
