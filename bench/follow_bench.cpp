@@ -8,16 +8,13 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,12 +48,6 @@ public:
     }
 };
 
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void BM_Follow(benchmark::State& state) {
     ensureOffscreenApplication();
     const TempFolder folder;
@@ -88,14 +79,9 @@ void BM_Follow(benchmark::State& state) {
             writerCpu = threadCpuSeconds();
         });
         // Until every line is in, or a second after the last was written.
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (form.count == lineCount || Clock::now() > start + std::chrono::seconds(seconds + 1))
-                loop.quit();
+        runEventsUntil([&] {
+            return form.count == lineCount || Clock::now() > start + std::chrono::seconds(seconds + 1);
         });
-        check.start(100);
-        loop.exec();
         writer.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double followingCpu = processCpuSeconds() - cpuBefore - writerCpu;

@@ -3,6 +3,8 @@
 #include "offscreen_application.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 void ensureOffscreenApplication() {
     static int argc = 1;
@@ -14,4 +16,15 @@ void ensureOffscreenApplication() {
     // Never destroyed: at exit Qt's own statics (the input devices a mouse
     // event registered) may already be gone, and tearing down after them crashes.
     new QApplication(argc, argv);
+}
+
+void runEventsUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(100);
+    loop.exec();
 }

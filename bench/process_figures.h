@@ -12,3 +12,5 @@ std::int64_t peakResidentBytes();
 std::int64_t residentBytes();
 // The process's processor time so far (user and system), in seconds.
 double processCpuSeconds();
+// The calling thread's processor time so far, in seconds.
+double threadCpuSeconds();

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,12 +73,6 @@ private:
             }
     }
 };
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // What the device sends for reading i, and the text it leaves in the file.
 std::string sentFor(bool raw, std::size_t i) {
@@ -162,14 +154,9 @@ void BM_Record(benchmark::State& state) {
                              chart2->points(0));
                 busyFor = std::chrono::duration<double>(Clock::now() - began).count();
             });
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (form.count == readings || Clock::now() > start + std::chrono::seconds(seconds() + 5))
-                loop.quit();
+        runEventsUntil([&] {
+            return form.count == readings || Clock::now() > start + std::chrono::seconds(seconds() + 5);
         });
-        check.start(100);
-        loop.exec();
         writer.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double recordingCpu = processCpuSeconds() - cpuBefore - writerCpu;

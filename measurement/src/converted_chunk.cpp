@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "measurement/byte_source.h"
 #include "measurement/conversion_table.h"
@@ -173,21 +174,11 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
     finish(!dataEndsAtLinesEnd_ ? ChunkEnd::more : failure_ ? ChunkEnd::failed : ChunkEnd::dataEnded, end);
 }
 
-// A short read ends at the end of the data or before a byte that cannot be
-// read: reading on from there tells which.
 std::size_t ConvertedChunk::readInto(const ByteSource& bytes, std::size_t at, std::size_t size) {
-    std::size_t got = 0;
-    try {
-        while (got < size) {
-            const std::size_t count = bytes.readAt(from_ + at + got, data() + at + got, size - got);
-            if (count == 0)
-                break;
-            got += count;
-        }
-    } catch (const Failure&) {
-        failure_ = std::current_exception();
-    }
-    return got;
+    ReadOn read = readOn(bytes, from_ + at, data() + at, size);
+    if (read.failure)
+        failure_ = std::move(read.failure);
+    return read.count;
 }
 
 std::size_t ConvertedChunk::wholeLinesEnd(std::size_t got) const {

@@ -3,9 +3,11 @@
 #include "measurement/followed_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 #include <vector>
 
+#include "measurement/byte_source.h"
 #include "measurement/platform_file.h"
 #include "measurement/sample_file.h"
 
@@ -58,16 +60,12 @@ void FollowedFile::look() {
     std::vector<char> block(64 * 1024);
     while (end > start) {
         const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - start));
-        // A short read may stop before a byte that cannot be read: reading on
-        // from there throws its failure, rather than miss the lines after it.
-        std::size_t got = 0;
-        while (got < size) {
-            const std::size_t count = file.readAt(end - size + got, block.data() + got, size - got);
-            if (count == 0)
-                break;
-            got += count;
-        }
-        const std::string_view bytes(block.data(), got);
+        // A byte that cannot be read is reported, rather than taken for the
+        // end of the lines that arrived.
+        const ReadOn read = readOn(file, end - size, block.data(), size);
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        const std::string_view bytes(block.data(), read.count);
         if (const auto lf = bytes.rfind(SampleFile::lineFeed); lf != std::string_view::npos) {
             wholeLinesEnd_ = end - size + lf + 1;
             return;

@@ -399,22 +399,18 @@ YStatistics PointStore::yStatisticsWithin(Limits xRange) const {
     return yStatistics(within.begin, within.end);
 }
 
-ScaledMoments PointStore::blockMoments(std::size_t first, std::size_t end, double reference,
-                                       double scale) const {
+ScaledMoments PointStore::mergedMoments(const std::vector<YSummary>& summaries, std::size_t first,
+                                        std::size_t end, double pointsEach, double reference, double scale) {
     if (end - first == 1)
-        return ScaledMoments::of(blocks_[first], double(blockSize), reference, scale);
+        return ScaledMoments::of(summaries[first], pointsEach, reference, scale);
     const std::size_t middle = first + (end - first) / 2;
-    return ScaledMoments::merged(blockMoments(first, middle, reference, scale),
-                                 blockMoments(middle, end, reference, scale));
+    return ScaledMoments::merged(mergedMoments(summaries, first, middle, pointsEach, reference, scale),
+                                 mergedMoments(summaries, middle, end, pointsEach, reference, scale));
 }
 
-ScaledMoments PointStore::spanMoments(std::size_t first, std::size_t end, double reference,
-                                      double scale) const {
-    if (end - first == 1)
-        return ScaledMoments::of(spans_[first], double(blockSize * blocksPerSpan), reference, scale);
-    const std::size_t middle = first + (end - first) / 2;
-    return ScaledMoments::merged(spanMoments(first, middle, reference, scale),
-                                 spanMoments(middle, end, reference, scale));
+ScaledMoments PointStore::blockMoments(std::size_t first, std::size_t end, double reference,
+                                       double scale) const {
+    return mergedMoments(blocks_, first, end, double(blockSize), reference, scale);
 }
 
 ScaledMoments PointStore::wholeBlockMoments(std::size_t first, std::size_t end, double reference,
@@ -423,7 +419,8 @@ ScaledMoments PointStore::wholeBlockMoments(std::size_t first, std::size_t end, 
     const std::size_t endSpan = std::min(spans_.size(), end / blocksPerSpan);
     if (firstSpan >= endSpan)
         return blockMoments(first, end, reference, scale);
-    ScaledMoments moments = spanMoments(firstSpan, endSpan, reference, scale);
+    ScaledMoments moments =
+        mergedMoments(spans_, firstSpan, endSpan, double(blockSize * blocksPerSpan), reference, scale);
     if (first < firstSpan * blocksPerSpan)
         moments =
             ScaledMoments::merged(blockMoments(first, firstSpan * blocksPerSpan, reference, scale), moments);

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+
+#include "measurement/failure.h"
 
 namespace measurement {
 
@@ -22,5 +25,30 @@ public:
 protected:
     ~ByteSource() = default;
 };
+
+// What readOn() read: `count` bytes, and the failure of the byte after them
+// when it could not be read.
+struct ReadOn {
+    std::size_t count = 0;
+    std::exception_ptr failure;
+};
+
+// Reads from `offset` on, past short reads, until `size` bytes are read, the
+// data ends or a byte cannot be read: which of the last two stopped a short
+// read only the next read tells.
+inline ReadOn readOn(const ByteSource& bytes, std::uint64_t offset, char* data, std::size_t size) {
+    ReadOn read;
+    try {
+        while (read.count < size) {
+            const std::size_t count = bytes.readAt(offset + read.count, data + read.count, size - read.count);
+            if (count == 0)
+                break;
+            read.count += count;
+        }
+    } catch (const Failure&) {
+        read.failure = std::current_exception();
+    }
+    return read;
+}
 
 }  // namespace measurement

@@ -128,11 +128,13 @@ private:
     void summariseFrom(std::size_t index);
     YSummary summarise(std::size_t begin, std::size_t end) const;
     Limits scan(std::size_t begin, std::size_t end) const;
-    // Of the whole blocks [first, end), merged pairwise.
+    // Of the summaries [first, end), each of `pointsEach` points, merged pairwise.
+    static ScaledMoments mergedMoments(const std::vector<YSummary>& summaries, std::size_t first,
+                                       std::size_t end, double pointsEach, double reference, double scale);
+    // Of the whole blocks [first, end).
     ScaledMoments blockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
     // The same, taking whole spans where they lie within.
     ScaledMoments wholeBlockMoments(std::size_t first, std::size_t end, double reference, double scale) const;
-    ScaledMoments spanMoments(std::size_t first, std::size_t end, double reference, double scale) const;
     // The summary of the whole blocks [first, end).
     YSummary summariseBlocks(std::size_t first, std::size_t end) const;
     // Spans for the whole blocks from span `first` on.
