@@ -18,7 +18,10 @@ void ChartsPlot::append(Series series, double x, double y) {
 void ChartsPlot::appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
                                     measurement::LowByteRun lowBytes) {
     const DesignedChart& shown = chartOf(series);
-    shown.chart->appendTabulatedRun(shown.series, firstX, yOfLowByte, lowBytes);
+    // Plotting appends Series1's run first: where Series2's is the same
+    // bytes, the two curves keep them once.
+    const PointStore* partner = series == Series::Series2 ? &chart1_.chart->points(chart1_.series) : nullptr;
+    shown.chart->appendTabulatedRun(shown.series, firstX, yOfLowByte, lowBytes, partner);
 }
 
 void ChartsPlot::clear(Series series) {

@@ -29,10 +29,15 @@ public:
 
     const PointStore& points() const { return points_; }
 
-    // See PointStore::append() and appendTabulatedRun().
+    // See PointStore::append(), appendTabulatedRun() and
+    // appendTabulatedRunBeside(), used where `partner` is given.
     void append(double x, double y) { points_.append(x, y); }
-    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
-        points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
+    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                            const PointStore* partner) {
+        if (partner)
+            points_.appendTabulatedRunBeside(*partner, firstX, yOfLowByte, lowBytes);
+        else
+            points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
     }
     // Removes every point, or those whose X is x or more, and releases their
     // storage.

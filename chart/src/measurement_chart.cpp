@@ -195,8 +195,8 @@ MeasurementChart::ScalesMovedOnce::~ScalesMovedOnce() {
 }
 
 void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
-                                          LowByteRun lowBytes) {
-    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes);
+                                          LowByteRun lowBytes, const PointStore* partner) {
+    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes, partner);
     widenLegendFor(series);
     applyScales();
 }

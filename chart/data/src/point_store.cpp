@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace chart {
 
@@ -32,6 +34,38 @@ void dropChunksFrom(std::vector<LargeArray<T>>& chunks, std::size_t count) {
 bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
+
+// How a table's values rank with its indexes; equal neighbours must be the
+// same bits, so that any of them stands for the others.
+CodeRun::Rank rankOf(std::span<const double> values) {
+    const auto ranks = [values](auto before) {
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (!before(values[i - 1], values[i]) && !sameBits(values[i - 1], values[i]))
+                return false;
+        return true;
+    };
+    if (ranks(std::less<>()))
+        return CodeRun::Rank::ascending;
+    if (ranks(std::greater<>()))
+        return CodeRun::Rank::descending;
+    return CodeRun::Rank::byValue;
+}
+
+// A sum that carries its rounding errors along (Neumaier), for sums of few
+// terms of either sign.
+class CarefulSum {
+public:
+    void add(double term) {
+        const double sum = sum_ + term;
+        lost_ += std::abs(sum_) >= std::abs(term) ? (sum_ - sum) + term : (term - sum) + sum_;
+        sum_ = sum;
+    }
+    double value() const { return sum_ + lost_; }
+
+private:
+    double sum_ = 0;
+    double lost_ = 0;
+};
 
 }  // namespace
 
@@ -97,22 +131,28 @@ void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByt
     }
     if (size_ == 0)
         firstX_ = firstX;
-    // Whole files arrive this way: copied chunk piece by chunk piece.
-    const std::size_t start = size_;
-    grow(lowBytes.size());
-    for (std::size_t done = 0, index = start; done < lowBytes.size();) {
-        const std::size_t offset = index & chunkMask;
-        const std::size_t count = std::min(chunkSize - offset, lowBytes.size() - done);
-        std::uint8_t* to = codes_[index >> chunkBits].get() + offset;
-        if (byteIsCode)
-            std::memcpy(to, lowBytes.data() + done, count);
-        else
-            std::transform(lowBytes.data() + done, lowBytes.data() + done + count, to,
-                           [&codes](std::uint8_t lowByte) { return codes[lowByte]; });
-        done += count;
-        index += count;
+    // Whole files arrive this way, their low bytes the codes.
+    if (byteIsCode) {
+        appendCodes(lowBytes, rankOf(yOfLowByte));
+        return;
     }
-    summariseFrom(start);
+    std::vector<std::uint8_t> coded(lowBytes.size());
+    std::ranges::transform(lowBytes, coded.begin(),
+                           [&codes](std::uint8_t lowByte) { return codes[lowByte]; });
+    appendCodes(coded, CodeRun::Rank::byValue);
+}
+
+void PointStore::appendTabulatedRunBeside(const PointStore& partner, double firstX,
+                                          const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
+    // Joined from the start only, where the partner's codes are the bytes.
+    const bool joins = size_ == 0 && !codes_ && codeValues_.empty() && partner.coded_ && partner.codes_ &&
+                       partner.codesAreTable_ && !partner.keepsX_ && partner.firstX_ == firstX &&
+                       partner.size_ == lowBytes.size() && partner.codes_->rank() != CodeRun::Rank::byValue &&
+                       partner.codes_->rank() == rankOf(yOfLowByte);
+    if (joins)
+        codes_.hold(partner.codes_.run());
+    // Where the run holds these bytes already, they are taken as they are.
+    appendTabulatedRun(firstX, yOfLowByte, lowBytes);
 }
 
 bool PointStore::continuesRun(double firstX) const {
@@ -127,18 +167,47 @@ void PointStore::pushBack(double x, double y) {
     const int code = coded_ ? codeOf(y) : -1;
     if (code < 0)
         decodeAll();
-    grow(1);
-    const std::size_t index = size_ - 1;
-    if (coded_)
-        codes_.back()[index & chunkMask] = static_cast<std::uint8_t>(code);
-    else
-        ys_.back()[index & chunkMask] = y;
-    if (keepsX_)
-        xs_.back()[index & chunkMask] = x;
-    if (size_ % blockSize == 0) {
-        blocks_.push_back(summarise(size_ - blockSize, size_));
-        summariseSpansFrom(spans_.size());
+    if (coded_) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        // The rank matters only to a new run.
+        const bool ranked = !codes_ && codesAreTable_;
+        appendCodes(std::span(&byte, 1), ranked ? rankOf(codeValues_) : CodeRun::Rank::byValue);
+    } else {
+        grow(1);
+        ys_.back()[(size_ - 1) & chunkMask] = y;
+        if (size_ % blockSize == 0) {
+            blocks_.push_back(summarise(size_ - blockSize, size_));
+            summariseSpansFrom(spans_.size());
+        }
     }
+    if (keepsX_)
+        xs_.back()[(size_ - 1) & chunkMask] = x;
+}
+
+void PointStore::appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank) {
+    const std::size_t size = size_ + codes.size();
+    try {
+        if (keepsX_)
+            addChunks(xs_, (size + chunkMask) >> chunkBits, chunkSize);
+        if (!codes_) {
+            CodeRunHold run;
+            run.hold(std::make_shared<CodeRun>(rank));
+            codes_ = std::move(run);
+        }
+        // A partner has gone on with other codes: this store keeps its own.
+        if (codes_->size() > size_ && !codes_->holds(size_, codes)) {
+            CodeRunHold own;
+            own.hold(codes_->copyOfFirst(size_));
+            codes_ = std::move(own);
+        }
+        if (codes_->size() == size_)
+            codes_->append(codes, codeValues_.data());
+    } catch (...) {
+        keepFirst(size_);
+        throw;
+    }
+    size_ = size;
+    codes_.setSize(size_);
 }
 
 int PointStore::codeOf(double y) {
@@ -153,8 +222,10 @@ int PointStore::codeOf(double y) {
 
 bool PointStore::adoptTableAsCodes(const LowByteTable& yOfLowByte) {
     // A file's batches share one table: its values become the codes once.
-    if (codeValues_.empty())
+    if (codeValues_.empty()) {
         codeValues_.assign(yOfLowByte.begin(), yOfLowByte.end());
+        codesAreTable_ = true;
+    }
     return codeValues_.size() == yOfLowByte.size() &&
            std::memcmp(codeValues_.data(), yOfLowByte.data(), sizeof(LowByteTable)) == 0;
 }
@@ -178,27 +249,35 @@ bool PointStore::codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes,
 void PointStore::decodeAll() {
     if (!coded_)
         return;
-    // The codes go only once every double is in place.
+    // The codes go only once every double, and room for the summaries, is
+    // in place.
+    const std::size_t chunks = (size_ + chunkMask) >> chunkBits;
     std::vector<Chunk<double>> decoded;
-    decoded.reserve(codes_.size());
-    for (std::size_t chunk = 0; chunk < codes_.size(); ++chunk) {
+    decoded.reserve(chunks);
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         decoded.push_back(makeLargeArray<double>(chunkSize));
-        const std::size_t count = std::min(chunkSize, size_ - (chunk << chunkBits));
+        const std::size_t first = chunk << chunkBits;
+        const std::size_t count = std::min(chunkSize, size_ - first);
         for (std::size_t i = 0; i < count; ++i)
-            decoded.back()[i] = codeValues_[codes_[chunk][i]];
+            decoded.back()[i] = y(first + i);
     }
+    blocks_.reserve(size_ / blockSize);
+    spans_.reserve(size_ / blockSize / blocksPerSpan);
     ys_ = std::move(decoded);
-    codes_.clear();
+    codes_.reset();
     codeValues_.clear();
+    codesAreTable_ = false;
     coded_ = false;
+    summariseFrom(0);
 }
 
 void PointStore::keepX() {
     if (keepsX_)
         return;
+    const std::size_t chunks = (size_ + chunkMask) >> chunkBits;
     std::vector<Chunk<double>> xs;
-    xs.reserve(chunkCount());
-    for (std::size_t chunk = 0; chunk < chunkCount(); ++chunk) {
+    xs.reserve(chunks);
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         xs.push_back(makeLargeArray<double>(chunkSize));
         const std::size_t first = chunk << chunkBits;
         const std::size_t count = std::min(chunkSize, size_ - first);
@@ -221,10 +300,7 @@ void PointStore::grow(std::size_t count) {
         const std::size_t spans = blocks / blocksPerSpan;
         if (spans_.capacity() < spans)
             spans_.reserve(std::max(spans, 2 * spans_.capacity()));
-        if (coded_)
-            addChunks(codes_, chunks, chunkSize);
-        else
-            addChunks(ys_, chunks, chunkSize);
+        addChunks(ys_, chunks, chunkSize);
         if (keepsX_)
             addChunks(xs_, chunks, chunkSize);
     } catch (...) {
@@ -241,7 +317,8 @@ void PointStore::keepFirst(std::size_t count) noexcept {
     }
     size_ = count;
     const std::size_t chunks = (count + chunkMask) >> chunkBits;
-    dropChunksFrom(codes_, chunks);
+    if (codes_)
+        codes_.setSize(count);
     dropChunksFrom(ys_, chunks);
     dropChunksFrom(xs_, chunks);
     blocks_.resize(std::min(blocks_.size(), count / blockSize));
@@ -282,11 +359,6 @@ Limits PointStore::limitsOf(const std::vector<YSummary>& summaries, std::size_t 
 YSummary PointStore::summarise(std::size_t begin, std::size_t end) const {
     // Within one block, so within one chunk: read straight from it.
     const std::size_t count = end - begin;
-    if (coded_) {
-        const std::uint8_t* codes = codes_[begin >> chunkBits].get() + (begin & chunkMask);
-        const double* values = codeValues_.data();
-        return summariseY([codes, values](std::size_t i) { return values[codes[i]]; }, 0, count);
-    }
     const double* ys = ys_[begin >> chunkBits].get() + (begin & chunkMask);
     return summariseY([ys](std::size_t i) { return ys[i]; }, 0, count);
 }
@@ -344,16 +416,16 @@ Limits PointStore::yLimits(std::size_t begin, std::size_t end) const {
         return Limits{std::min(limits.minimum, more.minimum), std::max(limits.maximum, more.maximum)};
     };
     const std::size_t firstSpan = (firstWhole + blocksPerSpan - 1) / blocksPerSpan;
-    const std::size_t endSpan = std::min(spans_.size(), endWhole / blocksPerSpan);
+    const std::size_t endSpan = std::min(spanCount(), endWhole / blocksPerSpan);
     Limits limits;
     if (firstSpan < endSpan) {
-        limits = limitsOf(spans_, firstSpan, endSpan);
+        limits = spanLimits(firstSpan, endSpan);
         if (firstWhole < firstSpan * blocksPerSpan)
-            limits = widenedBy(limits, limitsOf(blocks_, firstWhole, firstSpan * blocksPerSpan));
+            limits = widenedBy(limits, blockLimits(firstWhole, firstSpan * blocksPerSpan));
         if (endSpan * blocksPerSpan < endWhole)
-            limits = widenedBy(limits, limitsOf(blocks_, endSpan * blocksPerSpan, endWhole));
+            limits = widenedBy(limits, blockLimits(endSpan * blocksPerSpan, endWhole));
     } else {
-        limits = limitsOf(blocks_, firstWhole, endWhole);
+        limits = blockLimits(firstWhole, endWhole);
     }
     if (begin < firstWhole * blockSize) {
         const Limits head = scan(begin, firstWhole * blockSize);
@@ -374,6 +446,8 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
     if (!std::isfinite(limits.minimum) || !std::isfinite(limits.maximum))
         return {count, limits.minimum, limits.maximum, limits.minimum + limits.maximum,
                 std::numeric_limits<double>::quiet_NaN()};
+    if (coded_)
+        return codedStatistics(begin, end, limits);
     // Distances from the middle of the values, scaled to at most 2.
     const double reference = middleOf(limits.minimum, limits.maximum);
     const double scale = scaleFor(limits.maximum / 2 - limits.minimum / 2);
@@ -392,6 +466,64 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
         add(ScaledMoments::of(summarise(tailBegin, end), double(end - tailBegin), reference, scale));
     return {count, limits.minimum, limits.maximum, reference + moments->mean / scale,
             std::sqrt(moments->variance) / scale};
+}
+
+YStatistics PointStore::codedStatistics(std::size_t begin, std::size_t end, Limits limits) const {
+    std::array<std::uint64_t, 256> counts{};
+    codes_->count(begin, end, counts);
+    // Each value once, in ascending order, so that the sums depend on the
+    // values alone, however they are coded.
+    std::vector<std::pair<double, std::uint64_t>> values;
+    for (std::size_t code = 0; code < codeValues_.size(); ++code)
+        if (counts[code] > 0)
+            values.emplace_back(codeValues_[code], counts[code]);
+    std::ranges::sort(values, [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double reference = middleOf(limits.minimum, limits.maximum);
+    const double scale = scaleFor(limits.maximum / 2 - limits.minimum / 2);
+    std::vector<std::pair<double, double>> distances;  // scaled, with their counts
+    for (const auto& [value, count] : values) {
+        const double distance = (value - reference) * scale;
+        if (!distances.empty() && distances.back().first == distance)
+            distances.back().second += double(count);
+        else
+            distances.emplace_back(distance, double(count));
+    }
+    const double count = double(end - begin);
+    CarefulSum sum;
+    for (const auto& [distance, times] : distances)
+        sum.add(distance * times);
+    const double mean = sum.value() / count;
+    CarefulSum squares;
+    for (const auto& [distance, times] : distances)
+        squares.add((distance - mean) * (distance - mean) * times);
+    return {end - begin, limits.minimum, limits.maximum, reference + mean / scale,
+            std::sqrt(squares.value() / count) / scale};
+}
+
+Limits PointStore::blockLimits(std::size_t first, std::size_t end) const {
+    return coded_ ? codeLimitsOf(codes_->blocks(), first, end) : limitsOf(blocks_, first, end);
+}
+
+Limits PointStore::spanLimits(std::size_t first, std::size_t end) const {
+    return coded_ ? codeLimitsOf(codes_->spans(), first, end) : limitsOf(spans_, first, end);
+}
+
+std::size_t PointStore::spanCount() const { return coded_ ? codes_->spans().size() : spans_.size(); }
+
+template <class Summary>
+Limits PointStore::codeLimitsOf(const std::vector<Summary>& summaries, std::size_t first,
+                                std::size_t end) const {
+    const auto extremes = [&summaries](std::size_t i) {
+        if constexpr (std::is_same_v<Summary, CodeSpan>)
+            return summaries[i].extremes;
+        else
+            return summaries[i];
+    };
+    Limits limits{codeValues_[extremes(first).lowest], codeValues_[extremes(first).highest]};
+    for (std::size_t i = first + 1; i < end; ++i)
+        limits = {std::min(limits.minimum, codeValues_[extremes(i).lowest]),
+                  std::max(limits.maximum, codeValues_[extremes(i).highest])};
+    return limits;
 }
 
 YStatistics PointStore::yStatisticsWithin(Limits xRange) const {

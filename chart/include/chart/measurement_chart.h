@@ -69,7 +69,11 @@ public:
     // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as append() one
     // by one, marking the chart for redrawing once: for plotting a whole file.
     // A byte a point is kept where X runs on from the series' last point.
-    void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
+    // With `partner`, the points of another series that has just appended
+    // the same low bytes at the same X: the two may keep the bytes once (see
+    // PointStore::appendTabulatedRunBeside()).
+    void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                            const PointStore* partner = nullptr);
 
     // While one lives, points appended one by one move the chart's scales
     // once, when the last one ends: a burst of lines from a followed file or

@@ -10,8 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "chart/code_run.h"
 #include "chart/large_array.h"
 #include "chart/limits.h"
+#include "chart/point_layout.h"
 #include "chart/y_statistics.h"
 #include "measurement/low_bytes.h"
 
@@ -32,12 +34,17 @@ struct IndexRange {
 // While every point's X is the previous one's + 1 only the Y values are kept;
 // any other X makes the store keep X too (8 more bytes a point) until it is
 // cleared. While the points hold at most 256 distinct Y values (a sample file
-// with one header gives no more) each Y is kept as a byte coding one of them;
-// beyond that, as a double. Values live in chunks of fixed size, so growing
-// never copies what is stored. Each whole block of 256 points keeps its
-// lowest, highest and mean Y and their deviation (32 bytes), so that
-// yLimits() and yStatistics() of any range cost time in proportion to its
-// blocks, not its points.
+// with one header gives no more) each Y is kept as a byte coding one of them
+// (a CodeRun); beyond that, as a double. Values live in chunks of fixed size,
+// so growing never copies what is stored. Whole blocks of 256 points and
+// spans of 65,536 are summarised, so that yLimits() and yStatistics() of any
+// range cost time in proportion to its blocks, not its points: coded, by the
+// codes of their extremes and the counts of each code (a little over a byte
+// a point in all); as doubles, by their lowest, highest and mean Y and their
+// deviation (32 bytes a block).
+//
+// Two stores of the same readings through two tables (the two curves of a
+// sample file) keep the bytes once: see appendTabulatedRunBeside().
 //
 // An append that throws (std::bad_alloc) leaves the store with the points it
 // had, though perhaps kept as doubles or with X where they were not before.
@@ -50,8 +57,7 @@ public:
         return keepsX_ ? xs_[index >> chunkBits][index & chunkMask] : firstX_ + double(index);
     }
     double y(std::size_t index) const {
-        return coded_ ? codeValues_[codes_[index >> chunkBits][index & chunkMask]]
-                      : ys_[index >> chunkBits][index & chunkMask];
+        return coded_ ? codeValues_[codes_->code(index)] : ys_[index >> chunkBits][index & chunkMask];
     }
 
     // Goes after all points of equal X. Constant time at the end; elsewhere
@@ -63,6 +69,15 @@ public:
     // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendRun().
     // Where X runs on from the last point, one byte a point is written.
     void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
+    // The same, for a store whose points go with `partner`'s, which has just
+    // appended these low bytes at these X through another table that ranks
+    // them alike (voltages and their degrees). Begun on an empty store, the
+    // two keep the bytes and their summaries once, for as long as both take
+    // the same bytes; whatever either does apart from the other (a cut, a
+    // point of its own, a value beyond its table) gives it bytes of its own
+    // again. Every query answers as it would on a store of its own.
+    void appendTabulatedRunBeside(const PointStore& partner, double firstX, const LowByteTable& yOfLowByte,
+                                  LowByteRun lowBytes);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
     // Removes the points whose X is x or more, releasing the storage they
@@ -92,13 +107,11 @@ public:
     YStatistics yStatisticsWithin(Limits xRange) const;
 
 private:
-    static constexpr std::size_t chunkBits = 21;  // 2 MiB of codes (a huge page), 16 MiB of doubles a chunk
-    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
-    static constexpr std::size_t chunkMask = chunkSize - 1;
-    static constexpr std::size_t blockSize = 256;  // divides chunkSize: a block never spans two chunks
-    // Blocks summarised again as one span, so that statistics far apart
-    // merge few summaries.
-    static constexpr std::size_t blocksPerSpan = 256;
+    static constexpr std::size_t chunkBits = pointLayout::chunkBits;
+    static constexpr std::size_t chunkSize = pointLayout::chunkSize;
+    static constexpr std::size_t chunkMask = pointLayout::chunkMask;
+    static constexpr std::size_t blockSize = pointLayout::blockSize;
+    static constexpr std::size_t blocksPerSpan = pointLayout::blocksPerSpan;
 
     template <class T>
     using Chunk = LargeArray<T>;
@@ -114,13 +127,15 @@ private:
     bool adoptTableAsCodes(const LowByteTable& yOfLowByte);
     // The code of each low byte the run uses, or false when they do not fit.
     bool codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes, std::array<std::uint8_t, 256>& codes);
+    // Appends points holding `codes` (X already in place), sharing what a
+    // partner has written where it holds the same; a new run ranks as `rank`.
+    void appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank);
     // From bytes to doubles, for good.
     void decodeAll();
-    std::size_t chunkCount() const { return coded_ ? codes_.size() : ys_.size(); }
     void keepX();
-    // Room for `count` points, and for the summaries of their blocks; their
-    // values and summaries are left to the caller, who can then no longer
-    // fail. On failure nothing changes.
+    // Room for `count` more points' X and, as doubles, Y and their blocks'
+    // summaries; the caller writes them and can then no longer fail. On
+    // failure nothing changes. Coded Y grow in appendCodes.
     void grow(std::size_t count);
     // Drops the points from `count` on.
     void keepFirst(std::size_t count) noexcept;
@@ -128,6 +143,16 @@ private:
     void summariseFrom(std::size_t index);
     YSummary summarise(std::size_t begin, std::size_t end) const;
     Limits scan(std::size_t begin, std::size_t end) const;
+    // The limits of the whole blocks [first, end), and of the whole spans
+    // [first, end), not empty; the number of whole spans.
+    Limits blockLimits(std::size_t first, std::size_t end) const;
+    Limits spanLimits(std::size_t first, std::size_t end) const;
+    std::size_t spanCount() const;
+    // The limits of the coded extremes [first, end), not empty.
+    template <class Summary>
+    Limits codeLimitsOf(const std::vector<Summary>& summaries, std::size_t first, std::size_t end) const;
+    // yStatistics() of coded points: from the counts of each code.
+    YStatistics codedStatistics(std::size_t begin, std::size_t end, Limits limits) const;
     // Of the summaries [first, end), each of `pointsEach` points, merged pairwise.
     static ScaledMoments mergedMoments(const std::vector<YSummary>& summaries, std::size_t first,
                                        std::size_t end, double pointsEach, double reference, double scale);
@@ -145,15 +170,18 @@ private:
     std::size_t firstIndexWhere(const std::function<bool(double)>& isPast) const;
 
     bool coded_ = true;
-    std::vector<Chunk<std::uint8_t>> codes_;  // while coded_
-    std::vector<double> codeValues_;          // the Y of each code, at most 256
-    std::vector<Chunk<double>> ys_;           // once not coded_
-    std::vector<Chunk<double>> xs_;           // as many chunks as the Y's while keepsX_, none before
+    CodeRunHold codes_;               // while coded_, from the first point on
+    std::vector<double> codeValues_;  // the Y of each code, at most 256
+    bool codesAreTable_ = false;      // codeValues_ came whole from a table
+    std::vector<Chunk<double>> ys_;   // once not coded_
+    std::vector<Chunk<double>> xs_;   // as many chunks as the Y's while keepsX_, none before
     bool keepsX_ = false;
     double firstX_ = 0;  // X of the first point while X runs on by 1
     std::size_t size_ = 0;
-    std::vector<YSummary> blocks_;  // one per whole block of blockSize points
-    std::vector<YSummary> spans_;   // one per whole span of blocksPerSpan blocks
+    // As doubles: one per whole block of blockSize points, and one per whole
+    // span of blocksPerSpan blocks. Coded, the run keeps its own.
+    std::vector<YSummary> blocks_;
+    std::vector<YSummary> spans_;
 };
 
 }  // namespace chart

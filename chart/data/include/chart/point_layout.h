@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+
+namespace chart::pointLayout {
+
+// Points live in chunks of fixed size, so that growing never copies them.
+inline constexpr std::size_t chunkBits = 21;  // 2 MiB of codes (a huge page), 16 MiB of doubles
+inline constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+inline constexpr std::size_t chunkMask = chunkSize - 1;
+// Each whole block of points is summarised; a block never spans two chunks.
+inline constexpr std::size_t blockSize = 256;
+static_assert(chunkSize % blockSize == 0);
+// Blocks summarised again as one span, so that queries far apart merge few
+// summaries.
+inline constexpr std::size_t blocksPerSpan = 256;
+inline constexpr std::size_t spanSize = blockSize * blocksPerSpan;
+
+}  // namespace chart::pointLayout
