@@ -78,7 +78,8 @@ std::shared_ptr<CodeRun> CodeRun::copyOfFirst(std::size_t size) const {
                     std::min(chunkSize, size - first));
     copy->size_ = size;
     copy->blocks_.assign(blocks_.begin(), blocks_.begin() + std::ptrdiff_t(size / blockSize));
-    copy->spans_.assign(spans_.begin(), spans_.begin() + std::ptrdiff_t(copy->blocks_.size() / blocksPerSpan));
+    copy->spans_.assign(spans_.begin(),
+                        spans_.begin() + std::ptrdiff_t(copy->blocks_.size() / blocksPerSpan));
     return copy;
 }
 

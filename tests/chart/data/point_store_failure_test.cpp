@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -51,6 +53,19 @@ std::vector<std::uint8_t> lowBytes(std::size_t count) {
 Fill tabulated(double firstX, std::size_t count, double tableFirst) {
     return
         [=](PointStore& store) { store.appendTabulatedRun(firstX, tableFrom(tableFirst), lowBytes(count)); };
+}
+
+// Low bytes through the table from 0.5 on, beside a partner of their own
+// that goes on with other bytes: the store then shares bytes it must copy
+// before it can go on.
+Fill besidePartner(std::size_t count) {
+    auto partners = std::make_shared<std::list<PointStore>>();
+    return [=](PointStore& store) {
+        PointStore& partner = partners->emplace_back();
+        partner.appendTabulatedRun(0, tableFrom(0), lowBytes(count));
+        store.appendTabulatedRunBeside(partner, 0, tableFrom(0.5), lowBytes(count));
+        partner.appendTabulatedRun(double(count), tableFrom(0), std::vector<std::uint8_t>(500, 1));
+    };
 }
 
 Fill ys(double firstX, std::vector<double> values) {
@@ -105,6 +120,10 @@ TEST(PointStoreOutOfMemory, AFailedAppendLeavesThePointsBeforeAndTheStoreUsable)
         {"a tabulated run of new values", tabulated(0, 1000, 0), tabulated(1000, 600, 0.0625)},
         {"a tabulated run among the others", tabulated(0, 1000, 0), tabulated(100.5, 600, 0)},
         {"a tabulated run into an empty store", [](PointStore&) {}, tabulated(0, 600, 0)},
+        {"a run of its own beside a partner", besidePartner(chunk + 100),
+         tabulated(double(chunk + 100), 300, 0.5)},
+        {"a point of its own beside a partner", besidePartner(1000),
+         [](PointStore& store) { store.append(1000, 2); }},
     };
     for (const Case& c : cases) {
         PointStore before;

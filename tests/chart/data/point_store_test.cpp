@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -291,32 +292,65 @@ TEST(PointStore, NearestIndexFindsTheNearestXAndAmongEqualXTheLast) {
 }
 
 TEST(PointStore, YLimitsOfAnyRangeMatchItsPoints) {
-    // Ranges starting and ending on, next to and between the blocks' edges,
-    // in a run and after inserts have moved the points up.
+    // Ranges starting and ending on, next to and between the blocks' and
+    // spans' edges, in a run and after inserts have moved the points up.
     const std::pair<std::size_t, std::size_t> ranges[] = {
-        {0, 1},     {0, 256},   {0, 257},   {255, 257}, {256, 512},   {1, 511},
-        {250, 770}, {511, 513}, {300, 400}, {0, 1500},  {1499, 1500}, {767, 1500},
+        {0, 1},       {0, 256},       {0, 257},          {255, 257},        {256, 512},   {1, 511},
+        {250, 770},   {511, 513},     {300, 400},        {0, 1500},         {1499, 1500}, {767, 1500},
+        {0, 140'000}, {100, 139'999}, {65'536, 131'072}, {65'535, 131'073},
     };
-    PointStore store;
-    std::vector<double> ys(1500);
-    for (std::size_t i = 0; i < ys.size(); ++i)
-        ys[i] = double((i * 7919) % 1013) - 500;
-    store.appendRun(0, ys);
-    for (const char* state : {"run", "after inserts"}) {
-        for (const auto& [begin, end] : ranges) {
-            double lowest = store.y(begin);
-            double highest = store.y(begin);
-            for (std::size_t i = begin; i < end; ++i) {
-                lowest = std::min(lowest, store.y(i));
-                highest = std::max(highest, store.y(i));
+    constexpr std::size_t count = 140'000;
+    const auto y = [](std::size_t i) { return double((i * 7919) % 1013) - 500; };
+    // As doubles, as bytes through rising and falling tables, and coded in
+    // the order the values come.
+    const auto doubles = [&y](PointStore& store) {
+        std::vector<double> ys(count);
+        for (std::size_t i = 0; i < count; ++i)
+            ys[i] = y(i);
+        store.appendRun(0, ys);
+    };
+    const auto bytes = [&y](double step) {
+        return [&y, step](PointStore& store) {
+            measurement::LowByteTable table;
+            for (std::size_t i = 0; i < table.size(); ++i)
+                table[i] = step * double(i);
+            std::vector<std::uint8_t> lowBytes(count);
+            for (std::size_t i = 0; i < count; ++i)
+                lowBytes[i] = std::uint8_t(int(y(i)) & 0xFF);
+            store.appendTabulatedRun(0, table, lowBytes);
+        };
+    };
+    const auto arriving = [&y](PointStore& store) {
+        for (std::size_t i = 0; i < count; ++i)
+            store.append(double(i), double(int(y(i)) % 100));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PointStore&)> fill;
+    };
+    const Case cases[] = {{"doubles", doubles},
+                          {"rising bytes", bytes(0.5)},
+                          {"falling bytes", bytes(-0.5)},
+                          {"arriving", arriving}};
+    for (const Case& c : cases) {
+        PointStore store;
+        c.fill(store);
+        for (const char* state : {"run", "after inserts"}) {
+            for (const auto& [begin, end] : ranges) {
+                double lowest = store.y(begin);
+                double highest = store.y(begin);
+                for (std::size_t i = begin; i < end; ++i) {
+                    lowest = std::min(lowest, store.y(i));
+                    highest = std::max(highest, store.y(i));
+                }
+                const Limits limits = store.yLimits(begin, end);
+                EXPECT_EQ(limits.minimum, lowest) << c.name << " " << state << " " << begin << ".." << end;
+                EXPECT_EQ(limits.maximum, highest) << c.name << " " << state << " " << begin << ".." << end;
             }
-            const Limits limits = store.yLimits(begin, end);
-            EXPECT_EQ(limits.minimum, lowest) << state << " " << begin << ".." << end;
-            EXPECT_EQ(limits.maximum, highest) << state << " " << begin << ".." << end;
+            store.append(100.5, 9999);
+            store.appendRun(600.5, std::vector<double>{-9999, 1, 2});
+            store.appendRun(1497, std::vector<double>{-7777, 7777, 0, 0, 0});
         }
-        store.append(100.5, 9999);
-        store.appendRun(600.5, std::vector<double>{-9999, 1, 2});
-        store.appendRun(1497, std::vector<double>{-7777, 7777, 0, 0, 0});
     }
 }
 
