@@ -12,8 +12,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "answered_form.h"
 #include "chart/measurement_chart.h"
@@ -84,6 +89,67 @@ BENCHMARK(BM_LoadAndDraw)
     ->Arg(1'000'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();  // the Load converts on worker threads
+
+// The number of bytes a second that reading the file takes from start to end,
+// as `cat FILE > /dev/null` does.
+double bytesPerSecondReading(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> buffer(std::size_t{1} << 17);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::uintmax_t bytes = 0;
+    while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
+        bytes += std::uintmax_t(in.gcount());
+    return double(bytes) / (double(elapsed.nsecsElapsed()) / 1e9);
+}
+
+// 10^10 readings, a file of about 40 GB: more than the page cache keeps
+// beside the points on a machine of 24 GiB, so both the Load and a plain
+// read of the file come from the disk, one after the other in the same run.
+void BM_LoadBeyondMemory(benchmark::State& state) {
+    ensureOffscreenApplication();
+    const auto readings = static_cast<std::size_t>(state.range(0));
+    const std::optional<std::string> file = keptSampleFileWith(readings, 50 * GB);
+    if (!file) {
+        state.SkipWithError("skipped: writing its sample file needs 50 GB free in the build folder");
+        return;
+    }
+    const double fileBytes = double(std::filesystem::file_size(*file));
+    double readRate = 0;
+    std::int64_t peakGrowth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        readRate = bytesPerSecondReading(*file);
+        auto form = std::make_unique<AnsweredForm>();
+        form->answer = *file;
+        form->show();
+        find<QCheckBox>(*form, "CheckBox1")->click();
+        QCoreApplication::processEvents();
+        const std::int64_t before = residentBytes();
+        state.ResumeTiming();
+
+        find<QPushButton>(*form, "Button1")->click();
+        find<chart::MeasurementChart>(*form, "Chart1")->redrawNow();
+        find<chart::MeasurementChart>(*form, "Chart2")->redrawNow();
+
+        state.PauseTiming();
+        peakGrowth = std::max(peakGrowth, peakResidentBytes() - before);
+        if (find<chart::MeasurementChart>(*form, "Chart1")->points(0).size() != readings)
+            state.SkipWithError("the Load did not plot every reading");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_reading"] =
+        static_cast<double>(peakGrowth) / static_cast<double>(readings);
+    state.counters["read_bytes_per_second"] = readRate;
+    state.counters["load_bytes_per_second"] =
+        benchmark::Counter(fileBytes * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadBeyondMemory)
+    ->Arg(10'000'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The window whose Load stops, as if cancelled, once the chart has shown the
 // first of its points.

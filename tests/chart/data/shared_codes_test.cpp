@@ -22,7 +22,9 @@ namespace {
 
 using measurement::ConversionTable;
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 bool sameStatistics(const YStatistics& a, const YStatistics& b) {
     return a.count == b.count && sameBits(a.lowest, b.lowest) && sameBits(a.highest, b.highest) &&
@@ -58,7 +60,8 @@ void expectSameAnswers(const PointStore& got, const PointStore& expected, std::m
         const Limits xRange{got.x(begin) - 0.5, got.x(end - 1) + 0.25};
         EXPECT_TRUE(sameStatistics(got.yStatisticsWithin(xRange), expected.yStatisticsWithin(xRange)))
             << what << ": statistics within " << begin << ".." << end;
-        EXPECT_EQ(got.nearestIndex(xRange.minimum + 0.7), expected.nearestIndex(xRange.minimum + 0.7)) << what;
+        EXPECT_EQ(got.nearestIndex(xRange.minimum + 0.7), expected.nearestIndex(xRange.minimum + 0.7))
+            << what;
     }
 }
 
@@ -97,7 +100,8 @@ TEST(SharedCodes, APairAnswersAsTwoStoresOfTheirOwnThroughRandomRuns) {
                 const std::vector<std::uint8_t> run =
                     bytes(std::uniform_int_distribution<std::size_t>(1, 70'000)(random));
                 pairs.shared.volts.appendTabulatedRun(nextX, table->volts(), run);
-                pairs.shared.degrees.appendTabulatedRunBeside(pairs.shared.volts, nextX, table->degrees(), run);
+                pairs.shared.degrees.appendTabulatedRunBeside(pairs.shared.volts, nextX, table->degrees(),
+                                                              run);
                 pairs.apart.volts.appendTabulatedRun(nextX, table->volts(), run);
                 pairs.apart.degrees.appendTabulatedRun(nextX, table->degrees(), run);
                 nextX += double(run.size());
