@@ -8,13 +8,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,13 +93,16 @@ BENCHMARK(BM_LoadAndDraw)
 // The number of bytes a second that reading the file takes from start to end,
 // as `cat FILE > /dev/null` does.
 double bytesPerSecondReading(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Unbuffered reads of 128 KiB, as cat makes them.
+    QFile in(QString::fromStdString(path));
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
     std::vector<char> buffer(std::size_t{1} << 17);
     QElapsedTimer elapsed;
     elapsed.start();
-    std::uintmax_t bytes = 0;
-    while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
-        bytes += std::uintmax_t(in.gcount());
+    qint64 bytes = 0;
+    for (qint64 got; (got = in.read(buffer.data(), qint64(buffer.size()))) > 0;)
+        bytes += got;
     return double(bytes) / (double(elapsed.nsecsElapsed()) / 1e9);
 }
 

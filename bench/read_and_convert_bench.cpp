@@ -26,7 +26,7 @@ public:
         benchmark::DoNotOptimize(y);
     }
     void appendTabulatedRun(Series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes) override {
+                            measurement::LowByteRun lowBytes, const measurement::LowByteSummary&) override {
         benchmark::DoNotOptimize(firstX);
         benchmark::DoNotOptimize(yOfLowByte.data());
         benchmark::DoNotOptimize(lowBytes.data());

@@ -57,8 +57,9 @@ public:
             note(x, 1);
     }
     void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes) override {
-        AnsweredForm::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+                            measurement::LowByteRun lowBytes,
+                            const measurement::LowByteSummary& summary) override {
+        AnsweredForm::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
         if (series == Series::Series1)
             note(firstX, lowBytes.size());
     }

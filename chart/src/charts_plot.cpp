@@ -16,12 +16,13 @@ void ChartsPlot::append(Series series, double x, double y) {
 }
 
 void ChartsPlot::appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                    measurement::LowByteRun lowBytes) {
+                                    measurement::LowByteRun lowBytes,
+                                    const measurement::LowByteSummary& summary) {
     const DesignedChart& shown = chartOf(series);
     // Plotting appends Series1's run first: where Series2's is the same
     // bytes, the two curves keep them once.
     const PointStore* partner = series == Series::Series2 ? &chart1_.chart->points(chart1_.series) : nullptr;
-    shown.chart->appendTabulatedRun(shown.series, firstX, yOfLowByte, lowBytes, partner);
+    shown.chart->appendTabulatedRun(shown.series, firstX, yOfLowByte, lowBytes, partner, &summary);
 }
 
 void ChartsPlot::clear(Series series) {

@@ -33,11 +33,11 @@ public:
     // appendTabulatedRunBeside(), used where `partner` is given.
     void append(double x, double y) { points_.append(x, y); }
     void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
-                            const PointStore* partner) {
+                            const PointStore* partner, const measurement::LowByteSummary* summary) {
         if (partner)
-            points_.appendTabulatedRunBeside(*partner, firstX, yOfLowByte, lowBytes);
+            points_.appendTabulatedRunBeside(*partner, firstX, yOfLowByte, lowBytes, summary);
         else
-            points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes);
+            points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes, summary);
     }
     // Removes every point, or those whose X is x or more, and releases their
     // storage.

@@ -195,8 +195,9 @@ MeasurementChart::ScalesMovedOnce::~ScalesMovedOnce() {
 }
 
 void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
-                                          LowByteRun lowBytes, const PointStore* partner) {
-    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes, partner);
+                                          LowByteRun lowBytes, const PointStore* partner,
+                                          const measurement::LowByteSummary* summary) {
+    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes, partner, summary);
     widenLegendFor(series);
     applyScales();
 }

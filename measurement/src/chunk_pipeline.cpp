@@ -19,14 +19,15 @@ ChunkPlan chunkPlanFor(std::uint64_t bytes) {
 }
 
 ChunkPipeline::ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start,
-                             ChunkPlan plan, std::size_t marksEvery)
+                             ChunkPlan plan, std::size_t marksEvery, std::size_t firstIndex)
     : bytes_(bytes),
       table_(table),
       start_(start),
       chunkBytes_(plan.chunkBytes),
       marksEvery_(marksEvery),
       // Room for the chunk the caller holds and one ahead for each converter.
-      slots_(plan.workers + 2) {
+      slots_(plan.workers + 2),
+      nextIndex_(firstIndex) {
     workers_.reserve(plan.workers);
     for (std::size_t i = 0; i < plan.workers; ++i) {
         try {
@@ -40,7 +41,9 @@ ChunkPipeline::ChunkPipeline(const ByteSource& bytes, const ConversionTable& tab
 const ConvertedChunk& ChunkPipeline::next() {
     std::unique_lock lock(mutex_);
     if (handedOut_ > 0) {
-        slots_[(handedOut_ - 1) % slots_.size()].ready = false;
+        Slot& released = slots_[(handedOut_ - 1) % slots_.size()];
+        released.converted = false;
+        released.ready = false;
         released_ = handedOut_;
         changed_.notify_all();  // a slot is free
     }
@@ -70,9 +73,25 @@ void ChunkPipeline::convertNext(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     const ConvertedChunk& chunk = convert(index);
     lock.lock();
-    slots_[index % slots_.size()].ready = true;
+    slots_[index % slots_.size()].converted = true;
     if (chunk.end() != ChunkEnd::more)
         lastChunk_ = std::min(lastChunk_, index);
+    // A chunk's first index is known once every chunk before it is converted.
+    const std::size_t first = placed_;
+    for (; placed_ < taken_ && slots_[placed_ % slots_.size()].converted; ++placed_) {
+        Slot& slot = slots_[placed_ % slots_.size()];
+        slot.firstIndex = nextIndex_;
+        nextIndex_ += slot.chunk.lowBytes().size();
+    }
+    const std::size_t end = placed_;
+    lock.unlock();
+    for (std::size_t i = first; i < end; ++i) {
+        Slot& slot = slots_[i % slots_.size()];
+        slot.chunk.summarise(slot.firstIndex);
+    }
+    lock.lock();
+    for (std::size_t i = first; i < end; ++i)
+        slots_[i % slots_.size()].ready = true;
     changed_.notify_all();
 }
 

@@ -40,14 +40,33 @@ void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& tab
         read(bytes, first, chunkBytes, firstStartsLine);
         convertLines(table, marksEvery);
     } catch (...) {
-        // Nothing of the chunk is kept: its readings may lack their marks.
-        readings_ = 0;
-        marks_.clear();
-        end_ = ChunkEnd::failed;
-        endOffset_ = 0;
-        failure_ = std::current_exception();
-        stoppedAtLine_ = false;
+        // Its readings may lack their marks.
+        failWhole(std::current_exception());
     }
+}
+
+void ConvertedChunk::summarise(std::size_t firstIndex) noexcept {
+    try {
+        if (summaries_.size() < marks_.size())
+            summaries_.resize(marks_.size());
+        std::size_t done = 0;
+        for (std::size_t mark = 0; mark < marks_.size(); ++mark) {
+            summaries_[mark].summarise(lowBytes().subspan(done, marks_[mark].readings - done),
+                                       firstIndex + done);
+            done = marks_[mark].readings;
+        }
+    } catch (...) {
+        failWhole(std::current_exception());
+    }
+}
+
+void ConvertedChunk::failWhole(std::exception_ptr failure) noexcept {
+    readings_ = 0;
+    marks_.clear();
+    end_ = ChunkEnd::failed;
+    endOffset_ = 0;
+    failure_ = std::move(failure);
+    stoppedAtLine_ = false;
 }
 
 void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes,

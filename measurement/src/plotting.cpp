@@ -71,19 +71,24 @@ void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan, const Byt
     const ConversionTable table(state.Range, state.LowestPoint);
     ResumeAfterPlotted plotted(state.DataFile);
     // Declared after the guard: its workers stop before the reader moves.
-    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, runLength);
+    // Where a view that holds every point since X 1 keeps the next one.
+    const std::size_t firstIndex =
+        state.SampleX >= 0 && state.SampleX < 0x1p53 ? static_cast<std::size_t>(state.SampleX) : 0;
+    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, runLength, firstIndex);
     std::size_t readings = 0;
     for (;;) {
         const ConvertedChunk& chunk = chunks.next();
         std::size_t done = 0;
-        for (const ReadingsMark& mark : chunk.marks()) {
+        for (std::size_t m = 0; m < chunk.marks().size(); ++m) {
+            const ReadingsMark& mark = chunk.marks()[m];
+            const LowByteSummary& summary = chunk.summaries()[m];
             const LowByteRun run = chunk.lowBytes().subspan(done, mark.readings - done);
             // SampleX only holds whole numbers, so adding the run's length at
             // once gives what adding 1 per reading gives.
             const double firstX = state.SampleX + 1.0;
             appendPaired(view, firstX, [&] {
-                view.appendTabulatedRun(Series::Series1, firstX, table.volts(), run);
-                view.appendTabulatedRun(Series::Series2, firstX, table.degrees(), run);
+                view.appendTabulatedRun(Series::Series1, firstX, table.volts(), run, summary);
+                view.appendTabulatedRun(Series::Series2, firstX, table.degrees(), run, summary);
             });
             state.SampleX += static_cast<double>(run.size());
             chunk.lineBefore(mark.offset, state.LineText);

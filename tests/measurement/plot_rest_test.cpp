@@ -115,6 +115,8 @@ protected:
         open(state, view, file);
         view.stopPlottingAfter = stopAfter;
         const auto failure = failureMessage([&] { plotRest(state, view, plan); });
+        // Worked out on the workers, each chunk's first index after the chunks before it.
+        EXPECT_EQ(view.wrongSummaries, 0);
         return outcome(state, view, failure);
     }
 

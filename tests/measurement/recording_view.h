@@ -38,6 +38,8 @@ public:
     double axisMaximum = 5.0;
     std::vector<std::string> log;
     int bulkAppends = 0;
+    // Runs whose summary is not that of their bytes where this view keeps them.
+    int wrongSummaries = 0;
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
     std::vector<PlotProgress> progressSeen;
     bool followChecked = false;
@@ -75,9 +77,14 @@ public:
         return progress.readings < stopPlottingAfter;
     }
     void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes) override {
+                            measurement::LowByteRun lowBytes,
+                            const measurement::LowByteSummary& summary) override {
         ++bulkAppends;
-        PlotView::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+        measurement::LowByteSummary expected;
+        expected.summarise(lowBytes, points[index(series)].size());
+        if (!(summary == expected))
+            ++wrongSummaries;
+        PlotView::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
     }
     bool isFollowChecked() const override { return followChecked; }
     void uncheckFollow() override { followChecked = false; }

@@ -23,26 +23,95 @@ bool CodeRun::holds(std::size_t index, std::span<const std::uint8_t> codes) cons
     return true;
 }
 
-void CodeRun::append(std::span<const std::uint8_t> codes, const double* values) {
+namespace {
+
+// How many parts a run of `count` from `index` on has, cut every `every`.
+std::size_t partsOf(std::size_t index, std::size_t count, std::size_t every) {
+    return count == 0 ? 0 : (index + count - 1) / every - index / every + 1;
+}
+
+}  // namespace
+
+void CodeRun::append(std::span<const std::uint8_t> codes, const double* values,
+                     const measurement::LowByteSummary* summary) {
+    const bool ranked = rank_ != Rank::byValue;
+    const bool fits = summary && summary->firstIndex == size_ &&
+                      summary->blockParts.size() == partsOf(size_, codes.size(), blockSize) &&
+                      summary->spanParts.size() == partsOf(size_, codes.size(), spanSize);
     reserve(size_ + codes.size());
+    if (ranked && !fits) {
+        try {
+            own_.summarise(codes, size_);
+        } catch (...) {
+            truncate(size_);
+            throw;
+        }
+        summary = &own_;
+    }
     for (std::size_t done = 0; done < codes.size();) {
         const std::size_t at = size_ + done;
         const std::size_t count = std::min(chunkSize - (at & chunkMask), codes.size() - done);
         std::memcpy(chunks_[at >> chunkBits].get() + (at & chunkMask), codes.data() + done, count);
         done += count;
     }
-    size_ += codes.size();
     // Room was reserved: from here on nothing fails.
+    if (ranked) {
+        takeIn(*summary, size_ + codes.size());
+        return;
+    }
+    size_ += codes.size();
     while ((blocks_.size() + 1) * blockSize <= size_)
         blocks_.push_back(extremesOfBlock(blocks_.size() * blockSize, values));
     while ((spans_.size() + 1) * blocksPerSpan <= blocks_.size()) {
         const std::size_t first = spans_.size() * blocksPerSpan;
         CodeSpan span{extremesOfBlocks(first, first + blocksPerSpan, values), {}};
-        std::array<std::uint64_t, 256> counts{};
-        count(first * blockSize, (first + blocksPerSpan) * blockSize, counts);
-        std::ranges::copy(counts, span.counts.begin());
+        measurement::countBytes(
+            {chunks_[(first * blockSize) >> chunkBits].get() + ((first * blockSize) & chunkMask), spanSize},
+            span.counts);
         spans_.push_back(span);
     }
+}
+
+void CodeRun::takeIn(const measurement::LowByteSummary& summary, std::size_t size) noexcept {
+    const auto extremes = [this](measurement::LowByteSummary::ByteRange range) {
+        return rank_ == Rank::ascending ? CodeExtremes{range.least, range.greatest}
+                                        : CodeExtremes{range.greatest, range.least};
+    };
+    std::size_t at = size_;
+    for (const measurement::LowByteSummary::ByteRange& part : summary.blockParts) {
+        openBlock_ = at % blockSize == 0 ? part
+                                         : measurement::LowByteSummary::ByteRange{
+                                               std::min(openBlock_.least, part.least),
+                                               std::max(openBlock_.greatest, part.greatest)};
+        at = std::min((at / blockSize + 1) * blockSize, size);
+        if (at % blockSize == 0)
+            blocks_.push_back(extremes(openBlock_));
+    }
+    at = size_;
+    for (const measurement::LowByteSummary::ByteCounts& part : summary.spanParts) {
+        for (std::size_t code = 0; code < openSpan_.size(); ++code)
+            openSpan_[code] += part[code];
+        at = std::min((at / spanSize + 1) * spanSize, size);
+        if (at % spanSize == 0) {
+            const std::size_t first = spans_.size() * blocksPerSpan;
+            spans_.push_back({extremesOfBlocks(first, first + blocksPerSpan, nullptr), openSpan_});
+            openSpan_ = {};
+        }
+    }
+    size_ = size;
+}
+
+void CodeRun::summariseOpenParts() noexcept {
+    if (rank_ == Rank::byValue)
+        return;
+    openSpan_ = {};
+    const std::size_t spanBegin = spans_.size() * spanSize;
+    if (spanBegin < size_)
+        measurement::countBytes(
+            {chunks_[spanBegin >> chunkBits].get() + (spanBegin & chunkMask), size_ - spanBegin}, openSpan_);
+    openBlock_ = {255, 0};
+    for (std::size_t i = blocks_.size() * blockSize; i < size_; ++i)
+        openBlock_ = {std::min(openBlock_.least, code(i)), std::max(openBlock_.greatest, code(i))};
 }
 
 void CodeRun::reserve(std::size_t size) {
@@ -67,6 +136,7 @@ void CodeRun::truncate(std::size_t size) noexcept {
     chunks_.resize((size_ + chunkMask) >> chunkBits);
     blocks_.resize(std::min(blocks_.size(), size_ / blockSize));
     spans_.resize(std::min(spans_.size(), blocks_.size() / blocksPerSpan));
+    summariseOpenParts();
 }
 
 std::shared_ptr<CodeRun> CodeRun::copyOfFirst(std::size_t size) const {
@@ -80,6 +150,7 @@ std::shared_ptr<CodeRun> CodeRun::copyOfFirst(std::size_t size) const {
     copy->blocks_.assign(blocks_.begin(), blocks_.begin() + std::ptrdiff_t(size / blockSize));
     copy->spans_.assign(spans_.begin(),
                         spans_.begin() + std::ptrdiff_t(copy->blocks_.size() / blocksPerSpan));
+    copy->summariseOpenParts();
     return copy;
 }
 
@@ -94,25 +165,15 @@ void CodeRun::count(std::size_t begin, std::size_t end, std::array<std::uint64_t
         count(endSpan * spanSize, end, counts);
         return;
     }
-    // Four tallies, so that runs of one code do not wait on one counter.
-    std::array<std::array<std::uint32_t, 256>, 4> tallies{};
+    // Less than two spans: each piece's counts fit their 32 bits.
     for (std::size_t at = begin; at < end;) {
-        const std::size_t piece = std::min({chunkSize - (at & chunkMask), end - at, std::size_t{1} << 30});
-        const std::uint8_t* codes = chunks_[at >> chunkBits].get() + (at & chunkMask);
-        std::size_t i = 0;
-        for (; i + 4 <= piece; i += 4) {
-            ++tallies[0][codes[i]];
-            ++tallies[1][codes[i + 1]];
-            ++tallies[2][codes[i + 2]];
-            ++tallies[3][codes[i + 3]];
-        }
-        for (; i < piece; ++i)
-            ++tallies[0][codes[i]];
+        const std::size_t piece = std::min(chunkSize - (at & chunkMask), end - at);
+        measurement::LowByteSummary::ByteCounts pieceCounts{};
+        measurement::countBytes({chunks_[at >> chunkBits].get() + (at & chunkMask), piece}, pieceCounts);
+        for (std::size_t code = 0; code < counts.size(); ++code)
+            counts[code] += pieceCounts[code];
         at += piece;
     }
-    for (const auto& tally : tallies)
-        for (std::size_t code = 0; code < counts.size(); ++code)
-            counts[code] += tally[code];
 }
 
 CodeExtremes CodeRun::extremesOfBlock(std::size_t first, const double* values) const {

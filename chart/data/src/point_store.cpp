@@ -116,7 +116,8 @@ void PointStore::appendRun(double firstX, std::span<const double> ys) {
     summariseFrom(to);  // below `to` nothing moved
 }
 
-void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
+void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                                    const measurement::LowByteSummary* summary) {
     if (lowBytes.empty())
         return;
     const bool continuesInBytes = coded_ && continuesRun(firstX);
@@ -133,7 +134,7 @@ void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByt
         firstX_ = firstX;
     // Whole files arrive this way, their low bytes the codes.
     if (byteIsCode) {
-        appendCodes(lowBytes, rankOf(yOfLowByte));
+        appendCodes(lowBytes, rankOf(yOfLowByte), summary);
         return;
     }
     std::vector<std::uint8_t> coded(lowBytes.size());
@@ -143,7 +144,8 @@ void PointStore::appendTabulatedRun(double firstX, const LowByteTable& yOfLowByt
 }
 
 void PointStore::appendTabulatedRunBeside(const PointStore& partner, double firstX,
-                                          const LowByteTable& yOfLowByte, LowByteRun lowBytes) {
+                                          const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                                          const measurement::LowByteSummary* summary) {
     // Joined from the start only, where the partner's codes are the bytes.
     const bool joins = size_ == 0 && !codes_ && codeValues_.empty() && partner.coded_ && partner.codes_ &&
                        partner.codesAreTable_ && !partner.keepsX_ && partner.firstX_ == firstX &&
@@ -152,7 +154,7 @@ void PointStore::appendTabulatedRunBeside(const PointStore& partner, double firs
     if (joins)
         codes_.hold(partner.codes_.run());
     // Where the run holds these bytes already, they are taken as they are.
-    appendTabulatedRun(firstX, yOfLowByte, lowBytes);
+    appendTabulatedRun(firstX, yOfLowByte, lowBytes, summary);
 }
 
 bool PointStore::continuesRun(double firstX) const {
@@ -184,7 +186,8 @@ void PointStore::pushBack(double x, double y) {
         xs_.back()[(size_ - 1) & chunkMask] = x;
 }
 
-void PointStore::appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank) {
+void PointStore::appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank,
+                             const measurement::LowByteSummary* summary) {
     const std::size_t size = size_ + codes.size();
     try {
         if (keepsX_)
@@ -201,7 +204,7 @@ void PointStore::appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank 
             codes_ = std::move(own);
         }
         if (codes_->size() == size_)
-            codes_->append(codes, codeValues_.data());
+            codes_->append(codes, codeValues_.data(), summary);
     } catch (...) {
         keepFirst(size_);
         throw;

@@ -20,7 +20,8 @@ public:
 
     void append(Series series, double x, double y) override;
     void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes) override;
+                            measurement::LowByteRun lowBytes,
+                            const measurement::LowByteSummary& summary) override;
     void clear(Series series) override;
     void clearFrom(Series series, double x) override;
     // Throw as MeasurementChart::setValueMaximum and setValueMinimum do.

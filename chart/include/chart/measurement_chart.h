@@ -71,9 +71,11 @@ public:
     // A byte a point is kept where X runs on from the series' last point.
     // With `partner`, the points of another series that has just appended
     // the same low bytes at the same X: the two may keep the bytes once (see
-    // PointStore::appendTabulatedRunBeside()).
+    // PointStore::appendTabulatedRunBeside()). A `summary` worked out ahead
+    // spares reading the bytes again.
     void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
-                            const PointStore* partner = nullptr);
+                            const PointStore* partner = nullptr,
+                            const measurement::LowByteSummary* summary = nullptr);
 
     // While one lives, points appended one by one move the chart's scales
     // once, when the last one ends: a burst of lines from a followed file or

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "measurement/low_byte_summary.h"
+
 namespace measurement {
 
 class ByteSource;
@@ -50,6 +52,13 @@ public:
     // Each reading's low byte, in file order.
     std::span<const std::uint8_t> lowBytes() const { return {lowBytes_.get(), readings_}; }
     std::span<const ReadingsMark> marks() const { return marks_; }
+    // The summary of each mark's run of low bytes (from the mark before, or
+    // the first reading), once summarise() has run.
+    std::span<const LowByteSummary> summaries() const { return {summaries_.data(), marks_.size()}; }
+    // Summarises the runs between the marks, the first reading kept at index
+    // `firstIndex`. Throws nothing: when memory runs out, the chunk ends
+    // failed there, as convert() does.
+    void summarise(std::size_t firstIndex) noexcept;
     ChunkEnd end() const { return end_; }
 
     // Where reading goes on after this chunk: after the last line converted,
@@ -68,6 +77,8 @@ public:
 
 private:
     void read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
+    // Ends the chunk failed with `failure`, keeping nothing of it.
+    void failWhole(std::exception_ptr failure) noexcept;
     void convertLines(const ConversionTable& table, std::size_t marksEvery);
     // Reads up to size bytes to data()[at]; returns how many, fewer at the end
     // of the data or before a byte that cannot be read, whose failure is kept.
@@ -86,6 +97,7 @@ private:
     std::unique_ptr<std::uint8_t[]> lowBytes_;
     std::size_t lowByteCapacity_ = 0;
     std::vector<ReadingsMark> marks_;
+    std::vector<LowByteSummary> summaries_;  // as many as marks_, or more kept for reuse
 
     std::uint64_t from_ = 0;      // the file offset of data()[0]
     std::size_t linesBegin_ = 0;  // in data(): the chunk's first line

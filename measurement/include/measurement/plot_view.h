@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "measurement/low_byte_summary.h"
 #include "measurement/low_bytes.h"
 
 namespace measurement {
@@ -35,9 +36,11 @@ public:
     // Appends yOfLowByte[lowBytes[i]] at X = firstX + i, as append would one
     // by one, but in one step, for plotting a whole file. A file holds
     // millions of readings but a header gives only 256 values, so a view may
-    // keep a byte a point.
+    // keep a byte a point. `summary` holds what the bytes hold, worked out
+    // for a view that keeps the run from index SampleX on (see plotRest).
     virtual void appendTabulatedRun(Series series, double firstX, const LowByteTable& yOfLowByte,
-                                    LowByteRun lowBytes) {
+                                    LowByteRun lowBytes, const LowByteSummary& summary) {
+        static_cast<void>(summary);
         for (std::uint8_t lowByte : lowBytes)
             append(series, firstX++, yOfLowByte[lowByte]);
     }

@@ -27,8 +27,9 @@ public:
 
     virtual void append(Series series, double x, double y) { own_.plot().append(series, x, y); }
     virtual void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                    measurement::LowByteRun lowBytes) {
-        own_.plot().appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+                                    measurement::LowByteRun lowBytes,
+                                    const measurement::LowByteSummary& summary) {
+        own_.plot().appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
     }
     virtual bool keepPlotting(const PlotProgress& progress) { return own_.plot().keepPlotting(progress); }
 
@@ -39,8 +40,9 @@ private:
 
         void append(Series series, double x, double y) override { form_.append(series, x, y); }
         void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                measurement::LowByteRun lowBytes) override {
-            form_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes);
+                                measurement::LowByteRun lowBytes,
+                                const measurement::LowByteSummary& summary) override {
+            form_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
         }
         void clear(Series series) override { own_.clear(series); }
         void clearFrom(Series series, double x) override { own_.clearFrom(series, x); }

@@ -11,6 +11,7 @@
 
 #include "chart/large_array.h"
 #include "chart/point_layout.h"
+#include "measurement/low_byte_summary.h"
 
 namespace chart {
 
@@ -55,9 +56,12 @@ public:
     const std::vector<CodeSpan>& spans() const { return spans_; }
 
     // Writes `codes` at the end, summarising the blocks and spans they
-    // complete; `values` are the codes' values, needed by Rank::byValue. On
-    // failure (std::bad_alloc) nothing changes.
-    void append(std::span<const std::uint8_t> codes, const double* values);
+    // complete; `values` are the codes' values, needed by Rank::byValue.
+    // Ranked runs take the summary of the codes from `summary` where it was
+    // worked out for them at this index. On failure (std::bad_alloc) nothing
+    // changes.
+    void append(std::span<const std::uint8_t> codes, const double* values,
+                const measurement::LowByteSummary* summary = nullptr);
     // Drops the codes from `size` on, and the storage they alone used.
     void truncate(std::size_t size) noexcept;
     // A run of the first `size` codes and their summaries, for one holder.
@@ -74,6 +78,11 @@ public:
 private:
     // Room for `size` codes and their summaries; on failure, none more.
     void reserve(std::size_t size);
+    // Takes in the parts of the codes [size_, size) that `summary` holds,
+    // summarising each block and span they complete.
+    void takeIn(const measurement::LowByteSummary& summary, std::size_t size) noexcept;
+    // The open block's and span's summaries again, after a cut.
+    void summariseOpenParts() noexcept;
     CodeExtremes extremesOfBlock(std::size_t first, const double* values) const;
     CodeExtremes extremesOfBlocks(std::size_t first, std::size_t end, const double* values) const;
     // The code of the lower (higher) value of two, the first of equal ones.
@@ -85,6 +94,11 @@ private:
     std::size_t size_ = 0;
     std::vector<CodeExtremes> blocks_;  // one per whole block
     std::vector<CodeSpan> spans_;       // one per whole span
+    // Ranked: the least and greatest code after the last whole block, and
+    // the counts after the last whole span.
+    measurement::LowByteSummary::ByteRange openBlock_{255, 0};
+    measurement::LowByteSummary::ByteCounts openSpan_{};
+    measurement::LowByteSummary own_;  // a summary worked out here
     std::array<bool, 2> held_{};
     std::array<std::size_t, 2> heldSizes_{};
 };

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "measurement/low_byte_summary.h"
+
 namespace chart::pointLayout {
 
 // Points live in chunks of fixed size, so that growing never copies them.
@@ -17,5 +19,8 @@ static_assert(chunkSize % blockSize == 0);
 // summaries.
 inline constexpr std::size_t blocksPerSpan = 256;
 inline constexpr std::size_t spanSize = blockSize * blocksPerSpan;
+// Summaries worked out ahead are cut the same way.
+static_assert(blockSize == measurement::LowByteSummary::blockSize);
+static_assert(spanSize == measurement::LowByteSummary::spanSize);
 
 }  // namespace chart::pointLayout

@@ -67,8 +67,11 @@ public:
     // the end; elsewhere linear in ys and the points that move up.
     void appendRun(double firstX, std::span<const double> ys);
     // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as appendRun().
-    // Where X runs on from the last point, one byte a point is written.
-    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes);
+    // Where X runs on from the last point, one byte a point is written; a
+    // `summary` of the bytes worked out ahead for the index they go to spares
+    // reading them again.
+    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                            const measurement::LowByteSummary* summary = nullptr);
     // The same, for a store whose points go with `partner`'s, which has just
     // appended these low bytes at these X through another table that ranks
     // them alike (voltages and their degrees). Begun on an empty store, the
@@ -77,7 +80,7 @@ public:
     // point of its own, a value beyond its table) gives it bytes of its own
     // again. Every query answers as it would on a store of its own.
     void appendTabulatedRunBeside(const PointStore& partner, double firstX, const LowByteTable& yOfLowByte,
-                                  LowByteRun lowBytes);
+                                  LowByteRun lowBytes, const measurement::LowByteSummary* summary = nullptr);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
     // Removes the points whose X is x or more, releasing the storage they
@@ -129,7 +132,8 @@ private:
     bool codesFor(const LowByteTable& yOfLowByte, LowByteRun lowBytes, std::array<std::uint8_t, 256>& codes);
     // Appends points holding `codes` (X already in place), sharing what a
     // partner has written where it holds the same; a new run ranks as `rank`.
-    void appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank);
+    void appendCodes(std::span<const std::uint8_t> codes, CodeRun::Rank rank,
+                     const measurement::LowByteSummary* summary = nullptr);
     // From bytes to doubles, for good.
     void decodeAll();
     void keepX();

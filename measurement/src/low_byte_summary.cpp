@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "measurement/low_byte_summary.h"
+
+#include <algorithm>
+
+namespace measurement {
+
+void LowByteSummary::summarise(LowByteRun lowBytes, std::size_t index) {
+    firstIndex = index;
+    blockParts.clear();
+    spanParts.clear();
+    for (std::size_t done = 0; done < lowBytes.size();) {
+        const std::size_t count = std::min(blockSize - (index + done) % blockSize, lowBytes.size() - done);
+        // Plain loops, which the compiler turns into vector code.
+        std::uint8_t least = 255;
+        std::uint8_t greatest = 0;
+        for (std::size_t i = done; i < done + count; ++i) {
+            least = std::min(least, lowBytes[i]);
+            greatest = std::max(greatest, lowBytes[i]);
+        }
+        blockParts.push_back({least, greatest});
+        done += count;
+    }
+    for (std::size_t done = 0; done < lowBytes.size();) {
+        const std::size_t count = std::min(spanSize - (index + done) % spanSize, lowBytes.size() - done);
+        countBytes(lowBytes.subspan(done, count), spanParts.emplace_back());
+        done += count;
+    }
+}
+
+void countBytes(LowByteRun bytes, LowByteSummary::ByteCounts& counts) {
+    // Four tallies, so that runs of one byte do not wait on one counter.
+    std::array<LowByteSummary::ByteCounts, 4> tallies{};
+    std::size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
+        ++tallies[0][bytes[i]];
+        ++tallies[1][bytes[i + 1]];
+        ++tallies[2][bytes[i + 2]];
+        ++tallies[3][bytes[i + 3]];
+    }
+    for (; i < bytes.size(); ++i)
+        ++tallies[0][bytes[i]];
+    for (std::size_t byte = 0; byte < counts.size(); ++byte)
+        counts[byte] += tallies[0][byte] + tallies[1][byte] + tallies[2][byte] + tallies[3][byte];
+}
+
+}  // namespace measurement
