@@ -49,33 +49,45 @@ std::optional<std::string> sampleFileFor(benchmark::State& state, std::size_t re
     return kept;
 }
 
+// The points of a Load, and how much the peak resident memory grew meanwhile.
+struct DrawnLoad {
+    std::int64_t peakGrowth;
+    std::size_t points;
+};
+
+// Within a benchmark's iteration: one Load of `path` with "don't simulate",
+// both charts drawn once, timed; the window made and gone untimed.
+DrawnLoad timedLoadAndDraw(benchmark::State& state, const std::string& path) {
+    state.PauseTiming();
+    auto form = std::make_unique<AnsweredForm>();
+    form->answer = path;
+    form->show();
+    find<QCheckBox>(*form, "CheckBox1")->click();
+    QCoreApplication::processEvents();
+    const std::int64_t before = residentBytes();
+    state.ResumeTiming();
+
+    find<QPushButton>(*form, "Button1")->click();
+    auto* chart1 = find<chart::MeasurementChart>(*form, "Chart1");
+    chart1->redrawNow();
+    find<chart::MeasurementChart>(*form, "Chart2")->redrawNow();
+
+    state.PauseTiming();
+    const DrawnLoad load{peakResidentBytes() - before, chart1->points(0).size()};
+    form.reset();
+    state.ResumeTiming();
+    return load;
+}
+
 void BM_LoadAndDraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const auto readings = static_cast<std::size_t>(state.range(0));
     const std::optional<std::string> file = sampleFileFor(state, readings);
     if (!file)
         return;
-    const std::string& path = *file;
     std::int64_t peakGrowth = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto form = std::make_unique<AnsweredForm>();
-        form->answer = path;
-        form->show();
-        find<QCheckBox>(*form, "CheckBox1")->click();
-        QCoreApplication::processEvents();
-        const std::int64_t before = residentBytes();
-        state.ResumeTiming();
-
-        find<QPushButton>(*form, "Button1")->click();
-        find<chart::MeasurementChart>(*form, "Chart1")->redrawNow();
-        find<chart::MeasurementChart>(*form, "Chart2")->redrawNow();
-
-        state.PauseTiming();
-        peakGrowth = std::max(peakGrowth, peakResidentBytes() - before);
-        form.reset();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        peakGrowth = std::max(peakGrowth, timedLoadAndDraw(state, *file).peakGrowth);
     // ru_maxrss only grows, so run sizes in ascending order for a fair figure.
     state.counters["peak_bytes_per_reading"] =
         static_cast<double>(peakGrowth) / static_cast<double>(readings);
@@ -107,7 +119,7 @@ double bytesPerSecondReading(const std::string& path) {
 }
 
 // 10^10 readings, a file of about 40 GB: more than the page cache keeps
-// beside the points on a machine of 24 GiB, so both the Load and a plain
+// beside the points on a machine of 24 GiB, so both the Load and then a plain
 // read of the file come from the disk, one after the other in the same run.
 void BM_LoadBeyondMemory(benchmark::State& state) {
     ensureOffscreenApplication();
@@ -121,25 +133,12 @@ void BM_LoadBeyondMemory(benchmark::State& state) {
     double readRate = 0;
     std::int64_t peakGrowth = 0;
     for (auto _ : state) {
+        const DrawnLoad load = timedLoadAndDraw(state, *file);
+        peakGrowth = std::max(peakGrowth, load.peakGrowth);
+        if (load.points != readings)
+            state.SkipWithError("the Load did not plot every reading");
         state.PauseTiming();
         readRate = bytesPerSecondReading(*file);
-        auto form = std::make_unique<AnsweredForm>();
-        form->answer = *file;
-        form->show();
-        find<QCheckBox>(*form, "CheckBox1")->click();
-        QCoreApplication::processEvents();
-        const std::int64_t before = residentBytes();
-        state.ResumeTiming();
-
-        find<QPushButton>(*form, "Button1")->click();
-        find<chart::MeasurementChart>(*form, "Chart1")->redrawNow();
-        find<chart::MeasurementChart>(*form, "Chart2")->redrawNow();
-
-        state.PauseTiming();
-        peakGrowth = std::max(peakGrowth, peakResidentBytes() - before);
-        if (find<chart::MeasurementChart>(*form, "Chart1")->points(0).size() != readings)
-            state.SkipWithError("the Load did not plot every reading");
-        form.reset();
         state.ResumeTiming();
     }
     state.counters["peak_bytes_per_reading"] =

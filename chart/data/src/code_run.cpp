@@ -115,12 +115,8 @@ void CodeRun::summariseOpenParts() noexcept {
 }
 
 void CodeRun::reserve(std::size_t size) {
-    const std::size_t blocks = size / blockSize;
-    if (blocks_.capacity() < blocks)
-        blocks_.reserve(std::max(blocks, 2 * blocks_.capacity()));
-    const std::size_t spans = blocks / blocksPerSpan;
-    if (spans_.capacity() < spans)
-        spans_.reserve(std::max(spans, 2 * spans_.capacity()));
+    reserveSummaries(blocks_, size / blockSize);
+    reserveSummaries(spans_, size / spanSize);
     const std::size_t chunks = (size + chunkMask) >> chunkBits;
     try {
         while (chunks_.size() < chunks)

@@ -295,14 +295,8 @@ void PointStore::grow(std::size_t count) {
     const std::size_t size = size_ + count;
     const std::size_t chunks = (size + chunkMask) >> chunkBits;
     try {
-        // Reserved as push_back would grow it, so that appending one point
-        // at a time stays constant time.
-        const std::size_t blocks = size / blockSize;
-        if (blocks_.capacity() < blocks)
-            blocks_.reserve(std::max(blocks, 2 * blocks_.capacity()));
-        const std::size_t spans = blocks / blocksPerSpan;
-        if (spans_.capacity() < spans)
-            spans_.reserve(std::max(spans, 2 * spans_.capacity()));
+        pointLayout::reserveSummaries(blocks_, size / blockSize);
+        pointLayout::reserveSummaries(spans_, size / blockSize / blocksPerSpan);
         addChunks(ys_, chunks, chunkSize);
         if (keepsX_)
             addChunks(xs_, chunks, chunkSize);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "measurement/low_byte_summary.h"
@@ -22,5 +23,13 @@ inline constexpr std::size_t spanSize = blockSize * blocksPerSpan;
 // Summaries worked out ahead are cut the same way.
 static_assert(blockSize == measurement::LowByteSummary::blockSize);
 static_assert(spanSize == measurement::LowByteSummary::spanSize);
+
+// Room in `summaries` for `count`, grown as push_back would grow it, so that
+// appending a point at a time stays constant time.
+template <class Summaries>
+void reserveSummaries(Summaries& summaries, std::size_t count) {
+    if (summaries.capacity() < count)
+        summaries.reserve(std::max(count, 2 * summaries.capacity()));
+}
 
 }  // namespace chart::pointLayout
