@@ -77,6 +77,9 @@ PlatformFile::PlatformFile(const std::string& name) {
         ::close(handle_);
         throw;
     }
+    // Sample files are read from start to end: a wider read-ahead keeps the
+    // disk busy while the chunks are converted. Advice only.
+    ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 PlatformFile::~PlatformFile() {
