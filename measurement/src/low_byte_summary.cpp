@@ -30,6 +30,12 @@ void LowByteSummary::summarise(LowByteRun lowBytes, std::size_t index) {
 }
 
 void countBytes(LowByteRun bytes, LowByteSummary::ByteCounts& counts) {
+    // A point appended alone (playback, following) is not worth clearing tallies for.
+    if (bytes.size() < 1024) {
+        for (std::uint8_t byte : bytes)
+            ++counts[byte];
+        return;
+    }
     // Four tallies, so that runs of one byte do not wait on one counter.
     std::array<LowByteSummary::ByteCounts, 4> tallies{};
     std::size_t i = 0;
