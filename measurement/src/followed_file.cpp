@@ -44,7 +44,8 @@ bool FollowedFile::atCtrlZ() {
 
 bool FollowedFile::truncatedOrReplaced() const {
     const PlatformFile& file = reader_.file();
-    return file.size() < reader_.bytesRead() || !file.isNamedBy(reader_.name());
+    return file.size() < reader_.bytesRead() || !file.isNamedBy(reader_.name()) ||
+           !reader_.readBytesUnchanged();
 }
 
 WholeLines FollowedFile::wholeLines() {

@@ -12,8 +12,9 @@ namespace measurement {
 
 namespace {
 
-// Checked while waiting for more: a file that was cut or swapped would
-// otherwise be waited on for ever, or read from a place that means nothing.
+// Checked at each look before reading on, and while waiting for more: a file
+// that was cut, swapped or rewritten would otherwise be waited on for ever, or
+// read from a place that means nothing in it.
 void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
     if (!followed.truncatedOrReplaced())
         return;
@@ -26,11 +27,11 @@ void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
 bool readPlayedLine(MeasurementState& state, MainView& view) {
     if (view.isFollowChecked()) {
         FollowedFile followed(state.DataFile);
+        stopIfTruncatedOrReplaced(followed, view);
         if (!followed.atCtrlZ()) {
-            if (!followed.readWholeLine(state.LineText)) {
-                stopIfTruncatedOrReplaced(followed, view);
+            if (!followed.readWholeLine(state.LineText))
                 return false;
-            }
+            state.DataFile.fingerprintRead();
             // The data ends right after this line: it plays as the last one.
             if (followed.atCtrlZ())
                 view.uncheckFollow();
@@ -53,6 +54,7 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
     // plotted too.
     std::exception_ptr firstFailure;
     FollowedFile followed(state.DataFile);
+    stopIfTruncatedOrReplaced(followed, view);
     while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
         try {
             plotLine(state, view.plot());
@@ -61,6 +63,7 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
                 firstFailure = std::current_exception();
         }
     }
+    state.DataFile.fingerprintRead();
     if (followed.atCtrlZ())
         view.uncheckFollow();
     else
@@ -72,6 +75,7 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
 void FollowedFileEnded(MeasurementState& state, MainView& view) {
     if (!followingActs(state, view))
         return;
+    stopIfTruncatedOrReplaced(FollowedFile(state.DataFile), view);
     std::exception_ptr firstFailure;
     while (!state.DataFile.atEnd()) {
         state.DataFile.readLine(state.LineText);

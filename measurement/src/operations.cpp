@@ -85,6 +85,8 @@ void loadOpened(MeasurementState& state, MainView& view, SampleFile chosen) {
         else
             plotRest(state, view.plot(), plan);
     }
+    // So that following can tell the file rewritten from the file grown.
+    state.DataFile.fingerprintRead();
     view.plot().setAxisMaximum(spanTop(state.LowestPoint, state.Range));
     view.plot().setAxisMinimum(state.LowestPoint);
     view.setEnabled(Control::TabSheet2, true);

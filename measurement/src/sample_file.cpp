@@ -2,10 +2,13 @@
 
 #include "measurement/sample_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include "measurement/byte_source.h"
 #include "measurement/platform_file.h"
 
 namespace measurement {
@@ -25,6 +28,9 @@ SampleFile& SampleFile::operator=(SampleFile&& other) noexcept {
     fileBytes_ = other.fileBytes_;
     partialLine_ = std::move(other.partialLine_);
     lineBegun_ = other.lineBegun_;
+    readHead_ = std::move(other.readHead_);
+    readTail_ = std::move(other.readTail_);
+    readTailStart_ = other.readTailStart_;
     other.forget();
     return *this;
 }
@@ -37,6 +43,9 @@ void SampleFile::forget() {
     fileBytes_ = 0;
     partialLine_.clear();
     lineBegun_ = false;
+    readHead_.clear();
+    readTail_.clear();
+    readTailStart_ = 0;
 }
 
 void SampleFile::open(const std::string& name) {
@@ -85,6 +94,34 @@ void SampleFile::readLine(std::string& text) {
 }
 
 const PlatformFile& SampleFile::file() const { return *file_; }
+
+namespace {
+
+// Enough to tell a rewritten file from a grown one at a small read's cost.
+constexpr std::uint64_t fingerprintBytes = 4096;
+
+std::string bytesAt(const PlatformFile& file, std::uint64_t offset, std::uint64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const ReadOn read = readOn(file, offset, bytes.data(), bytes.size());
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    bytes.resize(read.count);
+    return bytes;
+}
+
+}  // namespace
+
+void SampleFile::fingerprintRead() {
+    const std::uint64_t end = bytesRead();
+    readHead_ = bytesAt(*file_, 0, std::min(end, fingerprintBytes));
+    readTailStart_ = end - std::min(end, fingerprintBytes);
+    readTail_ = bytesAt(*file_, readTailStart_, end - readTailStart_);
+}
+
+bool SampleFile::readBytesUnchanged() const {
+    return bytesAt(*file_, 0, readHead_.size()) == readHead_ &&
+           bytesAt(*file_, readTailStart_, readTail_.size()) == readTail_;
+}
 
 void SampleFile::resumeAt(std::uint64_t offset) {
     position_ = 0;

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "failing_reads.h"
 #include "failure_message.h"
@@ -218,24 +220,70 @@ TEST_F(Following, ActsOnlyWithAFileOpenAndBothCommandsChecked) {
     }
 }
 
-TEST_F(Following, TruncatedOrReplacedFileStopsFollowingAndKeepsThePoints) {
-    const std::function<void()> changes[] = {
-        [this] { folder.write("grows.txt", "0\n5\n"); },
-        [this] { std::filesystem::rename(folder.write("new.txt", "0\n5\n1\n2\n3\n4\n"), path); },
-        [this] { std::filesystem::remove(path); },
+// Each change comes after "1" was plotted from "0 5 1"; the next look either
+// reads on or stops, keeping what was plotted.
+TEST_F(Following, AChangedFileIsReadOnOnlyWhereItGrewElseFollowingStops) {
+    const std::string manyLines = [] {
+        std::string lines;
+        for (int i = 0; i < 3000; ++i)
+            lines += "200\n";
+        return lines;
+    }();
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::optional<std::string> message;
+        std::vector<double> plotted;
     };
-    for (const auto& change : changes) {
+    const Case cases[] = {
+        {"appended", [this] { append("2\n"); }, std::nullopt, {volts(1), volts(2)}},
+        {"rewritten whole with the same lines and one more",
+         [this] { folder.write("grows.txt", "0\n5\n1\n2\n"); },
+         std::nullopt,
+         {volts(1), volts(2)}},
+        {"rewritten shorter", [this] { folder.write("grows.txt", "0\n5\n"); }, stopped, {volts(1)}},
+        {"rewritten longer in one look",
+         [&] { folder.write("grows.txt", "0\n5\n" + manyLines); },
+         stopped,
+         {volts(1)}},
+        {"rewritten as long, one byte changed",
+         [this] { folder.write("grows.txt", "0\n5\n7\n"); },
+         stopped,
+         {volts(1)}},
+        {"replaced by a move",
+         [this] { std::filesystem::rename(folder.write("new.txt", "0\n5\n1\n2\n3\n4\n"), path); },
+         stopped,
+         {volts(1)}},
+        {"removed", [this] { std::filesystem::remove(path); }, stopped, {volts(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
         view = RecordingView();
         view.followChecked = true;
         folder.write("grows.txt", "0\n5\n");
         load(true);
         append("1\n");
         ASSERT_EQ(changed(), std::nullopt);
-        change();
-        EXPECT_EQ(changed(), stopped);
-        EXPECT_FALSE(view.followChecked);
-        EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+        c.make();
+        EXPECT_EQ(changed(), c.message);
+        EXPECT_EQ(view.followChecked, !c.message);
+        EXPECT_EQ(plottedVolts(), c.plotted);
     }
+}
+
+// Past the few KiB at the start, only the bytes just before where reading
+// stands tell a rewrite: a file that keeps its first lines is still caught.
+TEST_F(Following, ARewriteThatKeepsTheFirstKilobytesIsCaughtAtTheLastLinesRead) {
+    std::string lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += "1\n";
+    folder.write("grows.txt", "0\n5\n" + lines);
+    load(true);
+    append("2\n");
+    ASSERT_EQ(changed(), std::nullopt);
+    folder.write("grows.txt", "0\n5\n" + lines + "3\n4\n");
+    EXPECT_EQ(changed(), stopped);
+    EXPECT_EQ(view.voltages().size(), 5001U);
 }
 
 TEST_F(Following, PlaybackAtTheEndWaitsAndPlaysTheNextLineOnTheNextTick) {
@@ -274,15 +322,20 @@ TEST_F(Following, UncheckingFollowEndsAWaitingPlaybackAsUsual) {
     EXPECT_FALSE(state.FileOpen);
 }
 
-TEST_F(Following, WaitingPlaybackStopsFollowingWhenTheFileIsTruncated) {
-    append("1\n");
-    load(false);
-    Button2Click(state, view);
-    tick();
-    folder.write("grows.txt", "0\n");
-    EXPECT_EQ(tick(), stopped);
-    EXPECT_FALSE(view.followChecked);
-    EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+TEST_F(Following, PlaybackStopsFollowingWhenTheFileIsTruncatedOrRewritten) {
+    for (const char* rewritten : {"0\n", "0\n5\n7\n8\n"}) {
+        SCOPED_TRACE(rewritten);
+        view = RecordingView();
+        view.followChecked = true;
+        folder.write("grows.txt", "0\n5\n1\n");
+        load(false);
+        Button2Click(state, view);
+        tick();
+        folder.write("grows.txt", rewritten);
+        EXPECT_EQ(tick(), stopped);
+        EXPECT_FALSE(view.followChecked);
+        EXPECT_EQ(plottedVolts(), (std::vector{volts(1)}));
+    }
 }
 
 TEST_F(Following, ReloadGivesTheSamePointsAsAFreshStartAndLoad) {

@@ -44,8 +44,9 @@ public:
     // however the file grows.
     bool atCtrlZ();
 
-    // Whether the file has shrunk below what was read, or its name no longer
-    // names it (a new file under the same name, or none).
+    // Whether the file has shrunk below what was read, its name no longer
+    // names it (a new file under the same name, or none), or the bytes the
+    // reader's last fingerprint noted have changed (rewritten in place).
     bool truncatedOrReplaced() const;
 
     // The file's whole lines as they are now, for reading them in bulk from

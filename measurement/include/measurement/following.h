@@ -10,8 +10,9 @@ namespace measurement {
 // Following a data file that is still being written, while "Follow file" is
 // checked. Only whole lines are read: a last line without its terminator waits
 // for it. A Ctrl-Z at a line's start ends the data and following ("Follow
-// file" unchecked). A file that shrinks below what was read, or whose name
-// comes to name another file or none, stops following with Failure "The
+// file" unchecked). A file that shrinks below what was read, whose name
+// comes to name another file or none, or whose bytes already read are
+// rewritten (a program that saves its whole file each time), stops following with Failure "The
 // followed file was truncated or replaced; following stopped"; what was
 // plotted stays and the file stays open.
 

@@ -72,6 +72,16 @@ public:
     // about it. A file must be held.
     const PlatformFile& file() const;
 
+    // Notes the first and the last few KiB of the bytes read so far, for
+    // readBytesUnchanged. Throws what reading the file throws.
+    void fingerprintRead();
+
+    // Whether the file still holds the bytes noted by the last
+    // fingerprintRead: false once a writer has rewritten them (a program that
+    // saves its whole file each time) or cut the file short of them. True
+    // when none were noted. Costs two reads of a few KiB; throws what they throw.
+    bool readBytesUnchanged() const;
+
     // Moves the read position forward to `offset`, which must start a line
     // (or be the end of the data), for a caller that read the lines before it
     // from file().
@@ -96,6 +106,9 @@ private:
     std::uint64_t fileBytes_ = 0;
     std::string partialLine_;  // the start of a line whose reading failed part-way
     bool lineBegun_ = false;   // partialLine_ holds such a start (maybe of only CRs, so empty)
+    std::string readHead_;     // the file's first bytes, as fingerprintRead found them
+    std::string readTail_;     // and the bytes just before where it had read to
+    std::uint64_t readTailStart_ = 0;
 };
 
 }  // namespace measurement
