@@ -26,12 +26,12 @@ void appendLatin1(std::string& text, std::string_view bytes) {
 
 }  // namespace
 
-std::string shownText(std::string_view bytes) {
+std::string shownText(std::string_view bytes, std::size_t longest) {
     std::string text;
-    if (bytes.size() <= longestShownText) {
+    if (bytes.size() <= longest) {
         appendLatin1(text, bytes);
     } else {
-        const std::size_t half = (longestShownText - 1) / 2;
+        const std::size_t half = (longest - 1) / 2;
         appendLatin1(text, bytes.substr(0, half));
         text += "\u2026";
         appendLatin1(text, bytes.substr(bytes.size() - half));
@@ -40,7 +40,14 @@ std::string shownText(std::string_view bytes) {
 }
 
 std::string reportText(std::string_view message) {
-    std::string text = shownText(message);
+    std::string text;
+    const std::size_t closingQuote = message.rfind('\'');
+    if (message.starts_with('\'') && closingQuote > 0) {
+        text = "'" + shownText(message.substr(1, closingQuote - 1), longestQuotedText);
+        text += shownText(message.substr(closingQuote));
+    } else {
+        text = shownText(message);
+    }
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         text += '.';
     return text;

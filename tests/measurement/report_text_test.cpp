@@ -43,4 +43,25 @@ TEST(ReportText, EveryKindOfFailureGivesItsMessage) {
     EXPECT_THROW(measurement::reportText(std::make_exception_ptr(42)), int);
 }
 
+// A message box cannot wrap a line of digits: only a short quote leaves the
+// reason on the screen.
+TEST(ReportText, AQuotedLongLineIsShortenedAndTheMessagesWordsKept) {
+    struct Case {
+        std::string message;
+        std::string report;
+    };
+    const std::string longest(100, '7');
+    const Case cases[] = {
+        {"'" + longest + "' is not a valid integer value", "'" + longest + "' is not a valid integer value."},
+        {"'1" + std::string(10'000'000, '7') + "2' is not a valid integer value",
+         "'1" + std::string(48, '7') + "\u2026" + std::string(48, '7') + "2' is not a valid integer value."},
+        {"'it's' is bad", "'it's' is bad."},  // the quote ends at the last one
+        {"'", "'"},
+        {"Cannot write '" + std::string(2000, 'x') + "'",
+         "Cannot write '" + std::string(485, 'x') + "\u2026" + std::string(498, 'x') + "'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(measurement::reportText(c.message), c.report) << c.message.substr(0, 20);
+}
+
 }  // namespace
