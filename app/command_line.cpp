@@ -2,12 +2,14 @@
 
 #include "command_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "chart/chart_cursors.h"
 #include "export/chart_image.h"
 
 namespace {
@@ -70,16 +72,18 @@ struct Options {
         QStringLiteral("raw"),
         QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
                        "decimal value (needs --lowest and --range).")};
+
+    QList<QCommandLineOption> all() const {
+        return {help, version, follow, exportImage, size,   exportCsv, rate,  cursors,
+                from, to,      serial, baud,        record, lowest,    range, raw};
+    }
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
-    parser.addOptions({options.help, options.version, options.follow, options.exportImage, options.size,
-                       options.exportCsv, options.rate, options.cursors, options.from, options.to,
-                       options.serial, options.baud, options.record, options.lowest, options.range,
-                       options.raw});
+    parser.addOptions(options.all());
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A sample file, loaded as \"Load\" does with \"don't "
                                                 "simulate\" checked."),
@@ -108,11 +112,20 @@ double numberOf(const QString& option, const QString& text) {
     return value;
 }
 
+TypedNumber typedNumberOf(const QString& option, const QString& text) {
+    return {numberOf(option, text), text};
+}
+
 void readMeasuring(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
     if (parser.isSet(options.rate)) {
         line.rate = numberOf(QStringLiteral("--rate"), parser.value(options.rate));
         if (*line.rate <= 0)
             throw UsageError("--rate takes a positive number of readings a second.");
+        if (*line.rate < chart::ChartCursors::lowestRate)
+            throw UsageError(QStringLiteral("--rate takes at least %1 readings a second, not '%2'.")
+                                 .arg(chart::ChartCursors::lowestRate)
+                                 .arg(parser.value(options.rate))
+                                 .toStdString());
     }
     if (parser.isSet(options.cursors)) {
         if (line.action != CommandLine::Action::ExportImage)
@@ -122,9 +135,9 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
             throw UsageError(QStringLiteral("--cursors takes A,B, not '%1'.")
                                  .arg(parser.value(options.cursors))
                                  .toStdString());
-        line.cursors = {numberOf(QStringLiteral("--cursors"), ends[0]),
-                        numberOf(QStringLiteral("--cursors"), ends[1])};
-        if (line.cursors->second < line.cursors->first)
+        line.cursors = {typedNumberOf(QStringLiteral("--cursors"), ends[0]),
+                        typedNumberOf(QStringLiteral("--cursors"), ends[1])};
+        if (line.cursors->second.value < line.cursors->first.value)
             throw UsageError("--cursors takes A,B with B not before A.");
     }
     for (const auto& [option, end] :
@@ -133,9 +146,9 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
             continue;
         if (line.action != CommandLine::Action::ExportCsv)
             throw UsageError("--from and --to go with --export-csv.");
-        *end = numberOf(QStringLiteral("--") + option->names().constFirst(), parser.value(*option));
+        *end = typedNumberOf(QStringLiteral("--") + option->names().constFirst(), parser.value(*option));
     }
-    if (line.from && line.to && *line.to < *line.from)
+    if (line.from && line.to && line.to->value < line.from->value)
         throw UsageError("--to must not come before --from.");
 }
 
@@ -159,7 +172,8 @@ std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& pa
         bool number = false;
         request.baudRate = parser.value(options.baud).toInt(&number);
         if (!number || request.baudRate < 1)
-            throw UsageError(QStringLiteral("--baud takes a positive rate, not '%1'.")
+            throw UsageError(QStringLiteral("--baud takes a whole number of bits a second from 1 to "
+                                            "2147483647, not '%1'.")
                                  .arg(parser.value(options.baud))
                                  .toStdString());
     }
@@ -174,6 +188,31 @@ std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& pa
         request.format = device::RecordingRequest::Format::Raw;
     }
     return request;
+}
+
+// Qt takes the argument after an option as its value even when it is the next
+// option, or empty: the value was forgotten, and is named as the help names it.
+void requireValues(const QCommandLineParser& parser, const Options& options) {
+    const QList<QCommandLineOption> all = options.all();
+    const auto namesAnOption = [&all](QString text) {
+        if (!text.startsWith(QLatin1Char('-')))
+            return false;
+        while (text.startsWith(QLatin1Char('-')))
+            text.remove(0, 1);
+        text = text.section(QLatin1Char('='), 0, 0);
+        return std::any_of(all.begin(), all.end(), [&text](const QCommandLineOption& option) {
+            return option.names().contains(text);
+        });
+    };
+    for (const QCommandLineOption& option : all) {
+        if (option.valueName().isEmpty() || !parser.isSet(option))
+            continue;
+        const QString value = parser.value(option);
+        if (value.isEmpty() || namesAnOption(value))
+            throw UsageError(QStringLiteral("%1 is missing after --%2.")
+                                 .arg(option.valueName(), option.names().constLast())
+                                 .toStdString());
+    }
 }
 
 // Qt names an unknown option without its dashes; the user reads it as typed
@@ -214,6 +253,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.action = CommandLine::Action::Version;
         return line;
     }
+    requireValues(parser, options);
     const bool image = parser.isSet(options.exportImage);
     const bool csv = parser.isSet(options.exportCsv);
     if (image && csv)

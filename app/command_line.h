@@ -12,6 +12,13 @@
 
 #include "device/recording_request.h"
 
+// A number given on the command line, and its text as typed, which messages
+// about it quote (a value such as 99999999999999999999 is not what it reads as).
+struct TypedNumber {
+    double value;
+    QString typed;
+};
+
 // What membaca was asked to do on its command line.
 struct CommandLine {
     enum class Action {
@@ -28,10 +35,10 @@ struct CommandLine {
     bool follow = false;        // the window follows `file` once loaded
     // The window records the device into a new file and follows it.
     std::optional<device::RecordingRequest> recording;
-    std::optional<double> rate;                        // readings a second, when given
-    std::optional<std::pair<double, double>> cursors;  // A and B drawn into the image
-    std::optional<double> from;                        // the first and last sample of an exported CSV
-    std::optional<double> to;
+    std::optional<double> rate;                                  // readings a second, when given
+    std::optional<std::pair<TypedNumber, TypedNumber>> cursors;  // A and B drawn into the image
+    std::optional<TypedNumber> from;  // the first and last sample of an exported CSV
+    std::optional<TypedNumber> to;
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -43,15 +50,14 @@ public:
 // `arguments` are those after the program's name. Options are --follow (with
 // the window's FILE only), --export IMAGE,
 // --size WxH (with --export only; 1 to 10000 pixels a side), --export-csv CSV,
-// --rate HZ (a positive number), --cursors A,B (with --export only; B not
-// before A), --from A and --to B (with --export-csv only; B not before A),
-// -h/--help and -v/--version; --serial PORT with --record FILE (and
-// optionally --baud N, a positive rate; --lowest L with --range R; --raw, which
-// needs them), the window's and without FILE; single-dash words are read as long options, so
-// Qt's own (-style, -reverse...) are unknown. The exports take exactly one
-// FILE, the window at most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or
-// .svg. Throws UsageError otherwise; an unknown option is quoted as typed
-// ("Unknown option '--frobnicate'.").
+// --rate HZ (a positive number, at least chart::ChartCursors::lowestRate), --cursors A,B (with --export only;
+// B not before A), --from A and --to B (with --export-csv only; B not before A), -h/--help and -v/--version;
+// --serial PORT with --record FILE (and optionally --baud N, a whole number from 1 to 2147483647; --lowest L
+// with --range R; --raw, which needs them), the window's and without FILE; single-dash words are read as long
+// options, so Qt's own (-style, -reverse...) are unknown. The exports take exactly one FILE, the window at
+// most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or .svg, and no name may be empty. Throws UsageError
+// otherwise; an unknown option is quoted as typed ("Unknown option '--frobnicate'."), and a value forgotten
+// before the next option is named ("PORT is missing after --serial.").
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // The lines of usage, what --help starts with; the text of --help (the usage,

@@ -50,7 +50,7 @@ private:
 // Throws UsageError unless every sample given lies within the samples of the
 // curves; `options` names what was given them, as "--cursors takes".
 void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
-                        std::initializer_list<std::optional<double>> samples) {
+                        std::initializer_list<std::optional<TypedNumber>> samples) {
     std::optional<chart::Limits> all;
     for (const chart::PointStore* points : {&cursors.volts(), &cursors.degrees()}) {
         if (points->empty())
@@ -59,14 +59,14 @@ void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
         all = all ? chart::Limits{std::min(all->minimum, own.minimum), std::max(all->maximum, own.maximum)}
                   : own;
     }
-    for (const std::optional<double>& sample : samples) {
-        if (sample && (!all || *sample < all->minimum || *sample > all->maximum))
+    for (const std::optional<TypedNumber>& sample : samples) {
+        if (sample && (!all || sample->value < all->minimum || sample->value > all->maximum))
             throw UsageError(
                 (all ? QStringLiteral("%1 samples from %2 to %3, not %4.")
                            .arg(QLatin1String(options))
                            .arg(all->minimum)
                            .arg(all->maximum)
-                           .arg(*sample)
+                           .arg(sample->typed)
                      : QStringLiteral("%1 samples, and FILE has none.").arg(QLatin1String(options)))
                     .toStdString());
     }
@@ -82,7 +82,8 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
         if (line.from || line.to) {
             checkWithinSamples(cursors, "--from and --to take", {line.from, line.to});
             constexpr double infinity = std::numeric_limits<double>::infinity();
-            samples = chart::Limits{line.from.value_or(-infinity), line.to.value_or(infinity)};
+            samples =
+                chart::Limits{line.from ? line.from->value : -infinity, line.to ? line.to->value : infinity};
         }
         writeCsv(line.output, volts.chart->points(volts.series), degrees.chart->points(degrees.series),
                  samples, {}, line.rate);
@@ -90,8 +91,8 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
     }
     if (line.cursors) {
         checkWithinSamples(cursors, "--cursors takes", {line.cursors->first, line.cursors->second});
-        cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first);
-        cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second);
+        cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first.value);
+        cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second.value);
     }
     // Twice the charts' size in the window unless told.
     const std::array pictures{
@@ -104,9 +105,10 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
 }  // namespace
 
 int runHeadlessExport(const CommandLine& line) {
-    // A reader that goes away part-way (a pipe closed early) is a failure to
-    // report with its reason, not a silent end.
-    std::signal(SIGPIPE, SIG_IGN);
+    // As Unix tools do, an export ends quietly when the reader of its output
+    // goes away (`| head`): the default action of SIGPIPE, whatever the
+    // program was started with.
+    std::signal(SIGPIPE, SIG_DFL);
     try {
         HeadlessCharts charts;
         measurement::MeasurementState state;

@@ -59,6 +59,8 @@ void ChartCursors::clear() {
 void ChartCursors::setRate(std::optional<double> readingsASecond) {
     if (readingsASecond && !(std::isfinite(*readingsASecond) && *readingsASecond > 0))
         throw measurement::Failure("The sample rate must be a positive number of readings a second");
+    if (readingsASecond && *readingsASecond < lowestRate)
+        throw measurement::Failure("The sample rate must be at least 1e-280 readings a second");
     rate_ = readingsASecond;
     emit changed();
 }

@@ -82,7 +82,15 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--serial", "ttyS0", "--record", "new.txt", "--raw"}, "--raw needs --lowest and --range."},
         {{"--serial", "ttyS0", "--record", "new.txt", "--lowest", "0"}, "--lowest and --range go together."},
         {{"--serial", "ttyS0", "--record", "new.txt", "--baud", "0"},
-         "--baud takes a positive rate, not '0'."},
+         "--baud takes a whole number of bits a second from 1 to 2147483647, not '0'."},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--baud", "1e9"},
+         "--baud takes a whole number of bits a second from 1 to 2147483647, not '1e9'."},
+        // A value forgotten: Qt takes the next option, or the empty text, for it.
+        {{"--serial", "--record", "x.txt"}, "PORT is missing after --serial."},
+        {{"--serial", "ttyS0", "--record", "-raw"}, "FILE is missing after --record."},
+        {{"--export-csv", "", "good.txt"}, "CSV is missing after --export-csv."},
+        {{"--export", "", "good.txt"}, "IMAGE is missing after --export."},
+        {{"--export-csv", "--from=1", "good.txt"}, "CSV is missing after --export-csv."},
         {{"--serial", "ttyS0", "--record", "new.txt", "good.txt"},
          "--serial records into --record FILE alone, without FILE, --follow or an export."},
         {{"--export", "out.png", "--cursors", "2,1", "good.txt"}, "--cursors takes A,B with B not before A."},
@@ -95,6 +103,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--export", "out.png", "--from", "1", "good.txt"}, "--from and --to go with --export-csv."},
         {{"--rate", "0", "good.txt"}, "--rate takes a positive number of readings a second."},
         {{"--rate", "inf", "good.txt"}, "--rate takes a number, not 'inf'."},
+        {{"--rate", "1e-320", "good.txt"}, "--rate takes at least 1e-280 readings a second, not '1e-320'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -215,6 +224,10 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
         {{"--export-csv", "out.csv", "--from", "-1", "good.txt"},
          2,
          usageErrorOf("--from and --to take samples from 0 to 2, not -1."),
+         {}},
+        {{"--export-csv", "out.csv", "--to", "99999999999999999999", "good.txt"},
+         2,
+         usageErrorOf("--from and --to take samples from 0 to 2, not 99999999999999999999."),
          {}},
     };
     for (const Case& c : cases) {

@@ -163,6 +163,26 @@ TEST(Program, StandardOutputAndDevicesAreWrittenDirectly) {
     EXPECT_EQ(written(before, filesIn(folder)), QStringList());
 }
 
+// As the README's own `| head` does: the reader going away ends the export
+// without a word, for each way of naming standard output.
+TEST(Program, AReaderThatGoesAwayEndsTheExportQuietly) {
+    const TempFolder folder;
+    std::string readings = "0\n5\n";
+    for (int i = 0; i < 200'000; ++i)
+        readings += "128\n";  // far more CSV than a pipe holds
+    folder.write("big.txt", readings);
+    for (const char* target : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(target);
+        QProcess shell;
+        shell.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        shell.start("/bin/sh", {"-c", QStringLiteral("'%1' --export-csv %2 big.txt | head -n 1")
+                                          .arg(QStringLiteral(MEMBACA_PROGRAM), QLatin1String(target))});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        EXPECT_EQ(shell.readAllStandardOutput(), "sample,volts,degrees\n");
+        EXPECT_EQ(shell.readAllStandardError(), "");
+    }
+}
+
 // Run from cron, ssh or a container, with no runtime folder named: a
 // successful export says nothing and leaves nothing but its output.
 TEST(Program, ExportWithoutARuntimeFolderIsQuietAndLeavesNothingBehind) {

@@ -221,7 +221,7 @@ TEST(ChartCursors, ReadoutTellsTimeOnceTheRateIsKnown) {
     EXPECT_TRUE(charts.chart.readoutText(thirty).startsWith("sample 30 (0.015 s)\n"));
     charts.cursors.setRate(std::nullopt);
     EXPECT_TRUE(charts.chart.readoutText(thirty).startsWith("sample 30\n"));
-    for (const double refused : {0.0, -1.0, std::nan(""), double(INFINITY)})
+    for (const double refused : {0.0, -1.0, std::nan(""), double(INFINITY), 1e-320, 1e-281})
         EXPECT_THROW(charts.cursors.setRate(refused), measurement::Failure);
 }
 

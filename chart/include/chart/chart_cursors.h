@@ -41,9 +41,15 @@ public:
     void moveBy(double distance);
     void clear();
 
-    // Readings a second, positive and finite; nothing while unknown. Throws
-    // measurement::Failure "The sample rate must be a positive number of
-    // readings a second" for any other, leaving the rate as it was.
+    // The lowest rate taken: the time of any sample a chart can number is
+    // then finite.
+    static constexpr double lowestRate = 1e-280;
+
+    // Readings a second, finite and at least lowestRate; nothing while
+    // unknown. Throws measurement::Failure "The sample rate must be a positive
+    // number of readings a second" for any other, or "The sample rate must be
+    // at least 1e-280 readings a second" for a positive one below lowestRate,
+    // leaving the rate as it was.
     std::optional<double> rate() const { return rate_; }
     void setRate(std::optional<double> readingsASecond);
 
