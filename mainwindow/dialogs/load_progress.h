@@ -14,12 +14,8 @@ class LoadProgress {
 public:
     explicit LoadProgress(QWidget* window) : job_(window, QStringLiteral("LoadProgress")) {}
 
-    // The file has been chosen: the moment of quiet counts from now, or else
-    // from the first call of keepGoing.
-    void start() { job_.start(); }
-
-    // Called between batches of plotted readings; false once the user has
-    // cancelled.
+    // Called between batches of plotted readings; the moment of quiet counts
+    // from the first call. False once the user has cancelled.
     bool keepGoing(const measurement::PlotView::PlotProgress& progress);
 
 private:

@@ -55,11 +55,9 @@ bool TForm1::FormView::isTimerRunning() const { return form_.Timer1_->isRunning(
 void TForm1::FormView::selectTab(int index) { form_.PageControl1_->setCurrentIndex(index); }
 
 std::optional<std::string> TForm1::FormView::chooseFile() {
-    const std::optional<QString> chosen = form_.givenFile_ ? form_.givenFile_ : form_.OpenDialog1_->choose();
+    const std::optional<QString> chosen = form_.OpenDialog1_->choose();
     if (!chosen)
         return std::nullopt;
-    if (form_.loadProgress_)
-        form_.loadProgress_->start();
     return QFile::encodeName(*chosen).toStdString();
 }
 

@@ -39,6 +39,7 @@
 #include "measurement/failure.h"
 #include "measurement/following.h"
 #include "measurement/operations.h"
+#include "news_during_load.h"
 #include "open_dialog.h"
 #include "page_button.h"
 #include "playback_timer.h"
@@ -75,6 +76,17 @@ QLabel* placeLabel(QWidget* parent, const char* name, QPoint position, const QSt
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       reports_(std::make_unique<ErrorReports>()),
+      news_(std::make_unique<NewsDuringLoad>([this] { return loadProgress_ != nullptr; },
+                                             [this](NewsDuringLoad::News news, const QString& file) {
+                                                 switch (news) {
+                                                 case NewsDuringLoad::News::RecordingStarted:
+                                                     return loadRecording(file);
+                                                 case NewsDuringLoad::News::FileChanged:
+                                                     return readFollowedFile();
+                                                 case NewsDuringLoad::News::RecordingEnded:
+                                                     return endFollowedRecording(file);
+                                                 }
+                                             })),
       OpenDialog1_(std::make_unique<OpenDialog>(this)) {
     buildDesign();
     addCommands();
@@ -189,10 +201,12 @@ void TForm1::addCommands() {
 
 // The recording's file is followed as "Follow file" follows.
 void TForm1::addRecording() {
-    recording_ = new DeviceRecording(this, *reports_, separators_,
-                                     {[this](const QString& file) { recordingStarted(file); },
-                                      [this](const QString&) { followedFileChanged(); },
-                                      [this](const QString& file) { recordingEnded(file); }});
+    using News = NewsDuringLoad::News;
+    recording_ =
+        new DeviceRecording(this, *reports_, separators_,
+                            {[this](const QString& file) { news_->arrive(News::RecordingStarted, file); },
+                             [this](const QString&) { news_->arrive(News::FileChanged); },
+                             [this](const QString& file) { news_->arrive(News::RecordingEnded, file); }});
     for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
         chart->setReadoutNote([this] { return recording_->statusLine(); });
 }
@@ -209,14 +223,10 @@ void TForm1::bindEvents() {
     for (const auto& [button, operation] : clicks)
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
     connect(Button1_, &QPushButton::clicked, this, &TForm1::load);
-    connect(Reload_, &QAction::triggered, this, [this] {
-        runWithProgress([this](measurement::MeasurementState& state, measurement::MainView& view) {
-            loadProgress_->start();  // the file is known from the start
-            measurement::ReloadClick(state, view);
-        });
-    });
+    connect(Reload_, &QAction::triggered, this, [this] { runWithProgress(measurement::ReloadClick); });
     connect(FollowFile_, &QAction::toggled, this, &TForm1::followOpenFile);
-    connect(follower_, &FileFollower::changed, this, &TForm1::followedFileChanged);
+    connect(follower_, &FileFollower::changed, this,
+            [this] { news_->arrive(NewsDuringLoad::News::FileChanged); });
     // Only the user toggles the box (a click, Space, an assistive tool's toggle
     // action); the program never sets it.
     connect(CheckBox1_, &QCheckBox::toggled, this, [this] { run(measurement::CheckBox1Click); });
@@ -233,9 +243,10 @@ void TForm1::setSampleRate(std::optional<double> readingsASecond) { cursors_->se
 void TForm1::load() { runWithProgress(measurement::Button1Click); }
 
 void TForm1::loadGiven(const QString& file) {
-    givenFile_ = file;
-    load();
-    givenFile_.reset();
+    runWithProgress([name = QFile::encodeName(file).toStdString()](measurement::MeasurementState& state,
+                                                                   measurement::MainView& view) {
+        measurement::LoadFile(state, view, name);
+    });
 }
 
 void TForm1::openOnStart(const QString& file, bool follow) {
@@ -273,21 +284,12 @@ void TForm1::runWithProgress(const Operation& operation) {
         const QScopedValueRollback current(loadProgress_, &progress);
         operation(state, view);
     });
-    actOnNewsFromTheLoad();
+    news_->loadDone();
 }
 
-void TForm1::recordingStarted(const QString& file) {
-    if (loadProgress_)
-        startedDuringLoad_ = file;
-    else
-        openOnStart(file, true);
-}
+void TForm1::loadRecording(const QString& file) { openOnStart(file, true); }
 
-void TForm1::followedFileChanged() {
-    if (loadProgress_) {
-        changedDuringLoad_ = true;
-        return;
-    }
+void TForm1::readFollowedFile() {
     run(
         [this](measurement::MeasurementState& state, measurement::MainView& view) {
             // A device may bring thousands of lines a look.
@@ -299,21 +301,9 @@ void TForm1::followedFileChanged() {
 }
 
 // Following ends only if the recording's file is still the one open.
-void TForm1::recordingEnded(const QString& file) {
-    if (loadProgress_)
-        endedDuringLoad_ = file;
-    else if (state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString())
+void TForm1::endFollowedRecording(const QString& file) {
+    if (state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString())
         run(measurement::FollowedFileEnded);
-}
-
-// In the order things happen: a recording's file is loaded, grows, ends.
-void TForm1::actOnNewsFromTheLoad() {
-    if (const auto started = std::exchange(startedDuringLoad_, std::nullopt))
-        recordingStarted(*started);
-    if (std::exchange(changedDuringLoad_, false))
-        followedFileChanged();
-    if (const auto ended = std::exchange(endedDuringLoad_, std::nullopt))
-        recordingEnded(*ended);
 }
 
 // Every operation may open, close or end following a file, so the watch is

@@ -13,11 +13,10 @@ namespace measurement {
 
 namespace {
 
-// "don't simulate" checked, and a dialog that always chooses the one file.
+// "don't simulate" checked, and no dialog: the file is given.
 class HeadlessView : public MainView {
 public:
-    HeadlessView(const std::string& file, char decimalSeparator, PlotView& plot)
-        : file_(file), decimalSeparator_(decimalSeparator), plot_(plot) {}
+    HeadlessView(char decimalSeparator, PlotView& plot) : decimalSeparator_(decimalSeparator), plot_(plot) {}
 
     const std::string& editText(EditBox box) const override { return edits_[static_cast<int>(box)]; }
     void setEditText(EditBox box, std::string text) override {
@@ -28,13 +27,12 @@ public:
     void setTimerRunning(bool) override {}
     bool isTimerRunning() const override { return false; }
     void selectTab(int) override {}
-    std::optional<std::string> chooseFile() override { return file_; }
+    std::optional<std::string> chooseFile() override { return std::nullopt; }
     void terminate() override {}
     char decimalSeparator() const override { return decimalSeparator_; }
     PlotView& plot() override { return plot_; }
 
 private:
-    const std::string& file_;
     char decimalSeparator_;
     PlotView& plot_;
     std::array<std::string, 2> edits_;
@@ -43,10 +41,10 @@ private:
 }  // namespace
 
 void loadWholeFile(MeasurementState& state, const std::string& file, char decimalSeparator, PlotView& plot) {
-    HeadlessView view(file, decimalSeparator, plot);
+    HeadlessView view(decimalSeparator, plot);
     FormCreate(state, view);
     CheckBox1Click(state, view);
-    Button1Click(state, view);
+    LoadFile(state, view, file);
 }
 
 }  // namespace measurement

@@ -105,14 +105,16 @@ void FormCreate(MeasurementState& state, MainView& view) {
 }
 
 void Button1Click(MeasurementState& state, MainView& view) {
-    const std::optional<std::string> name = view.chooseFile();
-    if (!name)
-        return;
+    if (const std::optional<std::string> name = view.chooseFile())
+        LoadFile(state, view, *name);
+}
+
+void LoadFile(MeasurementState& state, MainView& view, const std::string& name) {
     try {
         // Load always takes the chosen file; the open one is let go only once
         // the new one has opened, so a file that cannot be opened changes nothing.
         SampleFile chosen;
-        chosen.open(*name);
+        chosen.open(name);
         loadOpened(state, view, std::move(chosen));
     } catch (const std::bad_alloc&) {
         throw outOfMemory;

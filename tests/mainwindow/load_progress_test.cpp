@@ -25,7 +25,6 @@ QProgressDialog* shownDialog(QWidget& window) {
 TEST(LoadProgress, ShortLoadsShowNothing) {
     QWidget window;
     LoadProgress progress(&window);
-    progress.start();
     EXPECT_TRUE(progress.keepGoing({16384, 65536, 1 << 20}));
     EXPECT_EQ(shownDialog(window), nullptr);
 }
@@ -34,7 +33,7 @@ TEST(LoadProgress, LongLoadCountsReadingsUntilCancelled) {
     QWidget window;
     window.show();
     std::optional<LoadProgress> progress(std::in_place, &window);
-    progress->start();
+    EXPECT_TRUE(progress->keepGoing({16384, 65536, 10000000}));
     QTest::qWait(350);
     EXPECT_TRUE(progress->keepGoing({1234567, 4938268, 10000000}));
     QProgressDialog* dialog = shownDialog(window);
@@ -56,7 +55,7 @@ class LongLoad : public testing::Test {
 protected:
     LongLoad() {
         window.show();
-        progress.start();
+        EXPECT_TRUE(progress.keepGoing({0, 0, 1000}));
         QTest::qWait(350);
         EXPECT_TRUE(progress.keepGoing({1, 4, 1000}));
         dialog = shownDialog(window);

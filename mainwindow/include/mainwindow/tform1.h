@@ -21,6 +21,7 @@ class DeviceRecording;
 class ErrorReports;
 class FileFollower;
 class LoadProgress;
+class NewsDuringLoad;
 class OpenDialog;
 class PlaybackTimer;
 class QAction;
@@ -92,31 +93,24 @@ private:
     // moment the file is known to its end.
     template <class Operation>
     void runWithProgress(const Operation& operation);
-    // Button1Click, its progress shown from the choice of a file to its end.
+    // Button1Click, its progress shown from its first readings to its end.
     void load();
-    // Button1Click with `file` as the chosen one, the dialog not shown.
+    // LoadFile of `file`, the dialog not shown.
     void loadGiven(const QString& file);
     // Watches the open file while following acts on its changes.
     void followOpenFile();
     // A recording's file is ready to be loaded and followed, the followed
-    // file grew, a recording's file ended. A Load lets the window handle
-    // events while it reads its own file, so news that comes then is kept
-    // and acted on once the Load is done: it may tell of bytes the Load did
-    // not read, and a second Load may not start inside the first.
-    void recordingStarted(const QString& file);
-    void followedFileChanged();
-    void recordingEnded(const QString& file);
-    void actOnNewsFromTheLoad();
+    // file grew, a recording's file ended: each acted on once no Load runs.
+    void loadRecording(const QString& file);
+    void readFollowedFile();
+    void endFollowedRecording(const QString& file);
 
     measurement::MeasurementState state_;
     chart::NumberSeparators separators_;
     std::unique_ptr<ErrorReports> reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs
-    std::optional<QString> startedDuringLoad_;
-    bool changedDuringLoad_ = false;
-    std::optional<QString> endedDuringLoad_;
-    std::optional<QString> givenFile_;  // what the next chooseFile() returns
-    QString sampleName_;                // the last file held open, without folder and extension
+    std::unique_ptr<NewsDuringLoad> news_;  // of a recording or the followed file
+    QString sampleName_;                    // the last file held open, without folder and extension
     FileFollower* follower_;
     DeviceRecording* recording_;
     QAction* FollowFile_;

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <string>
+
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
 
@@ -18,6 +20,11 @@ void FormCreate(MeasurementState& state, MainView& view);
 // simulate" is checked, sets Chart1's value axis and enables the data pages.
 // Throws Failure "Out of memory" when memory runs out, keeping what was plotted.
 void Button1Click(MeasurementState& state, MainView& view);
+
+// "Load" of a file the program was given rather than one chosen in the
+// dialog (a file named at start, dropped on the window, or a recording's
+// file): everything "Load" does after the choice, with `name` chosen.
+void LoadFile(MeasurementState& state, MainView& view, const std::string& name);
 
 // "Reload": with a file open, loads it again from its start as "Load" would
 // with it chosen: playback stopped as "Stop" does, both curves cleared as
