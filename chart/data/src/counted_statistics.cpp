@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chart/counted_statistics.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "chart/wide_natural.h"
+
+namespace chart {
+
+namespace {
+
+using Wide = unsigned __int128;
+
+// A finite value other than 0 as ±odd * 2^exponent.
+struct Binary {
+    bool negative;
+    std::uint64_t odd;
+    int exponent;
+};
+
+Binary binaryOf(double value) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::abs(value), &exponent);
+    // Every double is a multiple of 2^-1074, so this is a whole number.
+    auto whole = std::uint64_t(std::ldexp(fraction, 53));
+    exponent -= 53;
+    const int zeros = std::countr_zero(whole);
+    return {value < 0, whole >> zeros, exponent + zeros};
+}
+
+// The double nearest to (q + f) * 2^exponent, ties to even, where 0 <= f < 1
+// and f > 0 exactly when `inexact`; q has at least 54 bits, so the bits below
+// the double's last one include the one that decides.
+double rounded(std::uint64_t q, bool inexact, int exponent) {
+    // The bits to drop: those beyond 53, or more where the result is subnormal.
+    const int dropped = std::max(int(std::bit_width(q)) - 53, -1074 - exponent);
+    if (dropped > 64)
+        return 0;  // below half the least subnormal
+    const std::uint64_t kept = dropped == 64 ? 0 : q >> dropped;
+    const std::uint64_t half = std::uint64_t(1) << (dropped - 1);
+    const std::uint64_t rest = q & (half - 1 + half);
+    const bool up = rest > half || (rest == half && (inexact || (kept & 1) != 0));
+    // At most 2^53, so exact; ldexp only moves it.
+    return std::ldexp(double(kept + (up ? 1 : 0)), exponent + dropped);
+}
+
+// The double nearest to a * 2^exponent / n, a > 0.
+double quotient(WideNatural a, std::uint64_t n, int exponent) {
+    // A shift that leaves the quotient 63 or 64 bits long.
+    const int shift = 63 + int(std::bit_width(n)) - a.bitLength();
+    bool inexact = false;
+    if (shift >= 0)
+        a.shiftLeft(shift);
+    else
+        inexact = a.shiftRight(-shift);
+    inexact = a.divideBy(n) != 0 || inexact;
+    return rounded(a.low64(), inexact, exponent - shift);
+}
+
+// The whole square root of t < 2^128, bit by bit from the top.
+std::uint64_t wholeRoot(Wide t) {
+    std::uint64_t root = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const std::uint64_t candidate = root | std::uint64_t(1) << bit;
+        if (Wide(candidate) * candidate <= t)
+            root = candidate;
+    }
+    return root;
+}
+
+// The double nearest to sqrt(d) * 2^exponent / n, d > 0.
+double rootQuotient(WideNatural d, std::uint64_t n, int exponent) {
+    // An even shift that leaves d * 2^shift / n^2 125 to 128 bits long, so
+    // that its root is 63 or 64: half the shift wanted, rounded up.
+    const int wanted = 125 + 2 * int(std::bit_width(n)) - d.bitLength();
+    const int half = wanted > 0 ? (wanted + 1) / 2 : wanted / 2;
+    bool inexact = false;
+    if (half >= 0)
+        d.shiftLeft(2 * half);
+    else
+        inexact = d.shiftRight(-2 * half);
+    // Whole division twice is whole division by n^2.
+    inexact = d.divideBy(n) != 0 || inexact;
+    inexact = d.divideBy(n) != 0 || inexact;
+    const Wide t = d.low128();
+    const std::uint64_t root = wholeRoot(t);
+    inexact = Wide(root) * root != t || inexact;
+    return rounded(root, inexact, exponent - half);
+}
+
+// The limbs of `product` * factor, product < 2^106.
+std::array<std::uint64_t, 3> timesCount(Wide product, std::uint64_t factor) {
+    const Wide low = Wide(std::uint64_t(product)) * factor;
+    const Wide high = Wide(std::uint64_t(product >> 64)) * factor + (low >> 64);
+    return {std::uint64_t(low), std::uint64_t(high), std::uint64_t(high >> 64)};
+}
+
+}  // namespace
+
+YStatistics countedStatistics(std::span<const CountedValue> values) {
+    YStatistics statistics;
+    double infinite = 0;  // the sum of the values that are not finite
+    int least = std::numeric_limits<int>::max();
+    for (const CountedValue& counted : values) {
+        if (counted.count == 0)
+            continue;
+        statistics.count += counted.count;
+        const double value = counted.value;
+        statistics.lowest = statistics.lowest < value ? statistics.lowest : value;
+        statistics.highest = statistics.highest > value ? statistics.highest : value;
+        if (!std::isfinite(value))
+            infinite += value;
+        else if (value != 0)
+            least = std::min(least, binaryOf(value).exponent);
+    }
+    if (statistics.count == 0)
+        return {};
+    if (infinite != 0 || std::isnan(infinite)) {
+        statistics.mean = infinite;
+        return statistics;
+    }
+    // With every value an integer times 2^least: the sum of the positive
+    // integers, of the negative ones, and of their squares.
+    WideNatural positive;
+    WideNatural negative;
+    WideNatural squares;
+    for (const CountedValue& counted : values) {
+        if (counted.count == 0 || counted.value == 0)
+            continue;
+        const Binary binary = binaryOf(counted.value);
+        const int shift = binary.exponent - least;
+        const std::array<std::uint64_t, 3> sum = timesCount(binary.odd, counted.count);
+        (binary.negative ? negative : positive).addShifted(std::span(sum).first(2), shift);
+        squares.addShifted(timesCount(Wide(binary.odd) * binary.odd, counted.count), 2 * shift);
+    }
+    const bool belowZero = negative > positive;
+    WideNatural sum = belowZero ? negative : positive;
+    sum.subtract(belowZero ? positive : negative);
+    const std::uint64_t n = statistics.count;
+    statistics.mean = sum.isZero() ? 0.0 : quotient(sum, n, least);
+    if (belowZero)
+        statistics.mean = -statistics.mean;
+    // n^2 times the variance, over 2^(2 * least): n * squares - sum^2.
+    WideNatural spread = squares;
+    spread.multiplyBy(n);
+    spread.subtract(WideNatural::product(sum, sum));
+    statistics.deviation = spread.isZero() ? 0.0 : rootQuotient(spread, n, least);
+    return statistics;
+}
+
+}  // namespace chart
