@@ -12,10 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "chart/point_store.h"
+#include "measurement/conversion_table.h"
 
 namespace chart {
 
@@ -263,6 +268,52 @@ TEST(CountedStatistics, InfiniteValuesMakeTheMeanInfiniteAndTheDeviationNaN) {
     const YStatistics both = countedStatistics(std::vector<CountedValue>{{infinity, 1}, {-infinity, 1}});
     EXPECT_TRUE(std::isnan(both.mean) && std::isnan(both.deviation));
     EXPECT_EQ(countedStatistics(std::vector<CountedValue>{{1.0, 0}}).count, 0u);
+}
+
+// The curves of sample files, their headers ordinary to absurd, over ranges
+// that take spans' and blocks' counts and counts of their own, against the
+// points' own values counted one by one.
+TEST(CodedStatistics, AreTheNearestDoublesForEveryHeader) {
+    constexpr std::size_t count = 150'000;
+    std::vector<std::uint8_t> lowBytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        lowBytes[i] = std::uint8_t(i % 7 == 0 ? (i * 131) >> 3 : 128 + 100 * std::sin(double(i) / 900));
+    const std::pair<double, double> headers[] = {
+        // range, lowest point
+        {5, 0}, {1e20, 1e20}, {1e25, -3e24}, {-2, 1}, {1e-300, 1e-310}, {3e300, -1e300}, {1e308, 1e308},
+    };
+    const std::pair<std::size_t, std::size_t> ranges[] = {
+        {0, count}, {1000, 140'000}, {65'536, 131'072}, {300, 301}, {70'000, 70'100},
+    };
+    for (const auto& [range, lowestPoint] : headers) {
+        const measurement::ConversionTable table(range, lowestPoint);
+        for (const auto& [curve, values] :
+             {std::pair("volts", &table.volts()), std::pair("degrees", &table.degrees())}) {
+            PointStore store;
+            store.appendTabulatedRun(0, *values, lowBytes);
+            for (const auto& [begin, end] : ranges) {
+                std::map<double, std::uint64_t> counts;
+                for (std::size_t i = begin; i < end; ++i)
+                    ++counts[store.y(i)];
+                std::vector<CountedValue> counted;
+                for (const auto& [value, times] : counts)
+                    counted.push_back({value, times});
+                std::ostringstream name;
+                name << range << " from " << lowestPoint << ", " << curve << " " << begin << ".." << end;
+                expectExact(store.yStatistics(begin, end), counted, name.str());
+            }
+        }
+    }
+}
+
+// Readings 1, 0 and 128 of a file whose header is 1e20 and 1e20: their
+// degrees deviate by 2,357,076,975,245,091,667,968 rounded to the nearest
+// double, not by the double below it.
+TEST(CodedStatistics, AHugeHeadersDeviationIsTheNearestDouble) {
+    const measurement::ConversionTable table(1e20, 1e20);
+    PointStore degrees;
+    degrees.appendTabulatedRun(0, table.degrees(), std::vector<std::uint8_t>{1, 0, 128});
+    EXPECT_EQ(degrees.yStatistics(0, 3).deviation, 2357076975245091667968.0);
 }
 
 }  // namespace
