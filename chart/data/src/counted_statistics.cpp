@@ -7,6 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "chart/wide_natural.h"
 
@@ -24,13 +26,13 @@ struct Binary {
 };
 
 Binary binaryOf(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::abs(value), &exponent);
-    // Every double is a multiple of 2^-1074, so this is a whole number.
-    auto whole = std::uint64_t(std::ldexp(fraction, 53));
-    exponent -= 53;
+    // From the bits: frexp() and ldexp() cost more than the sums themselves.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = int(bits >> 52 & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t whole = biased == 0 ? fraction : fraction | std::uint64_t(1) << 52;
     const int zeros = std::countr_zero(whole);
-    return {value < 0, whole >> zeros, exponent + zeros};
+    return {(bits >> 63) != 0, whole >> zeros, std::max(biased, 1) - 1075 + zeros};
 }
 
 // The double nearest to (q + f) * 2^exponent, ties to even, where 0 <= f < 1
@@ -106,6 +108,8 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
     YStatistics statistics;
     double infinite = 0;  // the sum of the values that are not finite
     int least = std::numeric_limits<int>::max();
+    std::vector<std::pair<Binary, std::uint64_t>> binaries;  // the finite values but 0
+    binaries.reserve(values.size());
     for (const CountedValue& counted : values) {
         if (counted.count == 0)
             continue;
@@ -113,10 +117,12 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
         const double value = counted.value;
         statistics.lowest = statistics.lowest < value ? statistics.lowest : value;
         statistics.highest = statistics.highest > value ? statistics.highest : value;
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             infinite += value;
-        else if (value != 0)
-            least = std::min(least, binaryOf(value).exponent);
+        } else if (value != 0) {
+            binaries.emplace_back(binaryOf(value), counted.count);
+            least = std::min(least, binaries.back().first.exponent);
+        }
     }
     if (statistics.count == 0)
         return {};
@@ -129,14 +135,11 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
     WideNatural positive;
     WideNatural negative;
     WideNatural squares;
-    for (const CountedValue& counted : values) {
-        if (counted.count == 0 || counted.value == 0)
-            continue;
-        const Binary binary = binaryOf(counted.value);
+    for (const auto& [binary, count] : binaries) {
         const int shift = binary.exponent - least;
-        const std::array<std::uint64_t, 3> sum = timesCount(binary.odd, counted.count);
+        const std::array<std::uint64_t, 3> sum = timesCount(binary.odd, count);
         (binary.negative ? negative : positive).addShifted(std::span(sum).first(2), shift);
-        squares.addShifted(timesCount(Wide(binary.odd) * binary.odd, counted.count), 2 * shift);
+        squares.addShifted(timesCount(Wide(binary.odd) * binary.odd, count), 2 * shift);
     }
     const bool belowZero = negative > positive;
     WideNatural sum = belowZero ? negative : positive;
