@@ -102,12 +102,44 @@ std::array<std::uint64_t, 3> timesCount(Wide product, std::uint64_t factor) {
     return {std::uint64_t(low), std::uint64_t(high), std::uint64_t(high >> 64)};
 }
 
+// A sum of shifted terms that adds each limb into a 128-bit column of its own
+// and carries once at the end: carrying term by term took most of the time.
+class ColumnSum {
+public:
+    // Room for terms of up to `limbs` limbs shifted by up to `largestShift`.
+    ColumnSum(int largestShift, std::size_t limbs) : columns_(std::size_t(largestShift / 64) + limbs + 1) {}
+
+    // Adds `limbs` (least significant first) times 2^shift.
+    void add(std::span<const std::uint64_t> limbs, int shift) {
+        const std::size_t offset = std::size_t(shift / 64);
+        const int within = shift % 64;
+        std::uint64_t carried = 0;  // the bits the limb below pushes up
+        for (std::size_t i = 0; i < limbs.size(); ++i) {
+            columns_[offset + i] += limbs[i] << within | carried;
+            carried = within == 0 ? 0 : limbs[i] >> (64 - within);
+        }
+        columns_[offset + limbs.size()] += carried;
+    }
+
+    WideNatural total() const {
+        WideNatural total;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            total.addShifted(std::array{std::uint64_t(columns_[i]), std::uint64_t(columns_[i] >> 64)},
+                             int(i) * 64);
+        return total;
+    }
+
+private:
+    std::vector<Wide> columns_;  // each adds at most one 64-bit limb a term
+};
+
 }  // namespace
 
 YStatistics countedStatistics(std::span<const CountedValue> values) {
     YStatistics statistics;
     double infinite = 0;  // the sum of the values that are not finite
     int least = std::numeric_limits<int>::max();
+    int most = std::numeric_limits<int>::min();
     std::vector<std::pair<Binary, std::uint64_t>> binaries;  // the finite values but 0
     binaries.reserve(values.size());
     for (const CountedValue& counted : values) {
@@ -122,6 +154,7 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
         } else if (value != 0) {
             binaries.emplace_back(binaryOf(value), counted.count);
             least = std::min(least, binaries.back().first.exponent);
+            most = std::max(most, binaries.back().first.exponent);
         }
     }
     if (statistics.count == 0)
@@ -132,15 +165,18 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
     }
     // With every value an integer times 2^least: the sum of the positive
     // integers, of the negative ones, and of their squares.
-    WideNatural positive;
-    WideNatural negative;
-    WideNatural squares;
+    const int spread = binaries.empty() ? 0 : most - least;
+    ColumnSum positiveSum(spread, 2);
+    ColumnSum negativeSum(spread, 2);
+    ColumnSum squareSum(2 * spread, 3);
     for (const auto& [binary, count] : binaries) {
         const int shift = binary.exponent - least;
         const std::array<std::uint64_t, 3> sum = timesCount(binary.odd, count);
-        (binary.negative ? negative : positive).addShifted(std::span(sum).first(2), shift);
-        squares.addShifted(timesCount(Wide(binary.odd) * binary.odd, count), 2 * shift);
+        (binary.negative ? negativeSum : positiveSum).add(std::span(sum).first(2), shift);
+        squareSum.add(timesCount(Wide(binary.odd) * binary.odd, count), 2 * shift);
     }
+    const WideNatural positive = positiveSum.total();
+    const WideNatural negative = negativeSum.total();
     const bool belowZero = negative > positive;
     WideNatural sum = belowZero ? negative : positive;
     sum.subtract(belowZero ? positive : negative);
@@ -149,10 +185,10 @@ YStatistics countedStatistics(std::span<const CountedValue> values) {
     if (belowZero)
         statistics.mean = -statistics.mean;
     // n^2 times the variance, over 2^(2 * least): n * squares - sum^2.
-    WideNatural spread = squares;
-    spread.multiplyBy(n);
-    spread.subtract(WideNatural::product(sum, sum));
-    statistics.deviation = spread.isZero() ? 0.0 : rootQuotient(spread, n, least);
+    WideNatural squares = squareSum.total();
+    squares.multiplyBy(n);
+    squares.subtract(WideNatural::product(sum, sum));
+    statistics.deviation = squares.isZero() ? 0.0 : rootQuotient(squares, n, least);
     return statistics;
 }
 
