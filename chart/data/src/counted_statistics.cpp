@@ -26,7 +26,7 @@ struct Binary {
 };
 
 Binary binaryOf(double value) {
-    // From the bits: frexp() and ldexp() cost more than the sums themselves.
+    // Straight from the bits, cheaper than frexp() and ldexp().
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = int(bits >> 52 & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
