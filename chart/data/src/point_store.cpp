@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "chart/counted_statistics.h"
+
 namespace chart {
 
 namespace {
@@ -50,22 +52,6 @@ CodeRun::Rank rankOf(std::span<const double> values) {
         return CodeRun::Rank::descending;
     return CodeRun::Rank::byValue;
 }
-
-// A sum that carries its rounding errors along (Neumaier), for sums of few
-// terms of either sign.
-class CarefulSum {
-public:
-    void add(double term) {
-        const double sum = sum_ + term;
-        lost_ += std::abs(sum_) >= std::abs(term) ? (sum_ - sum) + term : (term - sum) + sum_;
-        sum_ = sum;
-    }
-    double value() const { return sum_ + lost_; }
-
-private:
-    double sum_ = 0;
-    double lost_ = 0;
-};
 
 }  // namespace
 
@@ -468,33 +454,14 @@ YStatistics PointStore::yStatistics(std::size_t begin, std::size_t end) const {
 YStatistics PointStore::codedStatistics(std::size_t begin, std::size_t end, Limits limits) const {
     std::array<std::uint64_t, 256> counts{};
     codes_->count(begin, end, counts);
-    // Each value once, in ascending order, so that the sums depend on the
-    // values alone, however they are coded.
-    std::vector<std::pair<double, std::uint64_t>> values;
+    std::array<CountedValue, 256> values;
     for (std::size_t code = 0; code < codeValues_.size(); ++code)
-        if (counts[code] > 0)
-            values.emplace_back(codeValues_[code], counts[code]);
-    std::ranges::sort(values, [](const auto& a, const auto& b) { return a.first < b.first; });
-    const double reference = middleOf(limits.minimum, limits.maximum);
-    const double scale = scaleFor(limits.maximum / 2 - limits.minimum / 2);
-    std::vector<std::pair<double, double>> distances;  // scaled, with their counts
-    for (const auto& [value, count] : values) {
-        const double distance = (value - reference) * scale;
-        if (!distances.empty() && distances.back().first == distance)
-            distances.back().second += double(count);
-        else
-            distances.emplace_back(distance, double(count));
-    }
-    const double count = double(end - begin);
-    CarefulSum sum;
-    for (const auto& [distance, times] : distances)
-        sum.add(distance * times);
-    const double mean = sum.value() / count;
-    CarefulSum squares;
-    for (const auto& [distance, times] : distances)
-        squares.add((distance - mean) * (distance - mean) * times);
-    return {end - begin, limits.minimum, limits.maximum, reference + mean / scale,
-            std::sqrt(squares.value() / count) / scale};
+        values[code] = {codeValues_[code], counts[code]};
+    YStatistics statistics = countedStatistics(std::span(values).first(codeValues_.size()));
+    // The limits as yLimits() gives them, whichever of 0 and -0 comes first.
+    statistics.lowest = limits.minimum;
+    statistics.highest = limits.maximum;
+    return statistics;
 }
 
 Limits PointStore::blockLimits(std::size_t first, std::size_t end) const {

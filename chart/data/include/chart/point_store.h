@@ -102,9 +102,9 @@ public:
     // The lowest and highest Y among the points [begin, end); begin < end <= size().
     Limits yLimits(std::size_t begin, std::size_t end) const;
     // The statistics of the Y of the points [begin, end); begin <= end <=
-    // size(). Coded, from the count of each value, taken in ascending order
-    // with compensated sums, so that they depend on the values alone; as
-    // doubles, merged from the blocks' summaries pairwise, so that rounding
+    // size(). Coded, exactly from the count of each value (countedStatistics),
+    // so that the mean and deviation are the doubles nearest to the true ones;
+    // as doubles, merged from the blocks' summaries pairwise, so that rounding
     // errors grow with the logarithm of the number of points.
     YStatistics yStatistics(std::size_t begin, std::size_t end) const;
     // The statistics of the Y of the points whose X lies in `xRange`, both
