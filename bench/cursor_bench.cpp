@@ -54,7 +54,7 @@ void BM_CursorMeasure(benchmark::State& state) {
     cursors.set(chart::ChartCursors::Cursor::B, a + std::min(1e8, 0.9 * double(count)));
     const chart::NumberSeparators separators;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chart::measurementTable(cursors, separators));
+        benchmark::DoNotOptimize(chart::measurementTable(cursors, separators, chart::TableNumbers::shown));
 }
 // Iterations fixed, so that the curves are filled once a run.
 BENCHMARK(BM_CursorMeasure)

@@ -183,7 +183,7 @@ void CursorLayer::draw(QCPPainter* painter) {
     // The cursors' values to the left, the statistics between them beside
     // them, under their own units: half as tall as one table, in type a size
     // smaller than the chart's, so that the box hides little of the curves.
-    const MeasurementTable table = measurementTable(cursors_, separators_);
+    const MeasurementTable table = measurementTable(cursors_, separators_, TableNumbers::shown);
     const auto statisticsBegin = std::ptrdiff_t(table.statistics);
     const TextBlock values(std::vector(table.rows.begin(), table.rows.begin() + statisticsBegin));
     std::vector<QStringList> statistics;

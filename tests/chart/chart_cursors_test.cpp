@@ -11,6 +11,7 @@
 #include "chart/number_format.h"
 #include "cursor_layer.h"
 #include "measurement/failure.h"
+#include "measurement_table.h"
 #include "shown_chart.h"
 
 namespace chart {
@@ -158,9 +159,10 @@ TEST(ChartCursors, LinesAndBoxAreDrawnWhereTheyHideLeast) {
     EXPECT_TRUE(charts.layer()->boxRect().isEmpty());
 }
 
-TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
+TEST(ChartCursors, CopiedMeasurementReadsBackAsTheExactFigures) {
     CursorCharts charts;
-    charts.chart.setNumberSeparators({u'.', u','});
+    // A decimal comma: a grouping point would turn 1,000 into one.
+    charts.chart.setNumberSeparators({u',', u'.'});
     charts.cursors.setRate(1000);
     charts.cursors.set(Cursor::A, 20);
     charts.cursors.set(Cursor::B, 80);
@@ -201,8 +203,9 @@ TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
                 EXPECT_EQ(cell, "");
                 continue;
             }
+            EXPECT_FALSE(cell.contains(u'.')) << "no grouping";
             bool ok = false;
-            EXPECT_NEAR(QString(cell).remove(u',').toDouble(&ok), *number, 0.0005);
+            EXPECT_DOUBLE_EQ(QString(cell).replace(u',', u'.').toDouble(&ok), *number);
             EXPECT_TRUE(ok) << cell.toStdString();
         }
     }
@@ -210,7 +213,40 @@ TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
     // One cursor alone: its own row.
     charts.cursors.clear();
     charts.cursors.set(Cursor::B, 10);
-    EXPECT_EQ(charts.chart.measurementText(), "\tsample\ts\tV\t°C\nB\t10\t0.01\t0.5\t-10\n");
+    EXPECT_EQ(charts.chart.measurementText(), "\tsample\ts\tV\t°C\nB\t10\t0,01\t0,5\t-10\n");
+}
+
+TEST(ChartCursors, BoxShowsSmallDifferencesAndSlopesWithTheirDigits) {
+    struct Case {
+        double slope;      // volts a sample, from 3 V at sample 0
+        const char* rise;  // the box's "B − A" from 20 to 80
+        const char* perSample;
+        const char* deviation;
+    };
+    const Case cases[] = {
+        {-0.000449, "-0.0269", "-0.000449", "0.00791"},
+        {2e-9, "1.2E-7", "2E-9", "3.52E-8"},
+        {0.05, "3", "0.05", "0.88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        CursorCharts charts;
+        charts.chart.clear(charts.series1);
+        for (int x = 0; x <= 100; ++x)
+            charts.chart.append(charts.series1, x, 3 + c.slope * x);
+        charts.cursors.set(Cursor::A, 20);
+        charts.cursors.set(Cursor::B, 80);
+        const MeasurementTable table = measurementTable(charts.cursors, {}, TableNumbers::shown);
+        const auto volts = [&](const QString& name) {
+            for (const QStringList& row : table.rows)
+                if (row.front() == name)
+                    return row[2].toStdString();
+            return std::string("no row ") + name.toStdString();
+        };
+        EXPECT_EQ(volts(QStringLiteral("B \u2212 A")), c.rise);
+        EXPECT_EQ(volts(QStringLiteral("per sample")), c.perSample);
+        EXPECT_EQ(volts(QStringLiteral("deviation")), c.deviation);
+    }
 }
 
 TEST(ChartCursors, ReadoutTellsTimeOnceTheRateIsKnown) {
