@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,7 +20,102 @@ namespace {
 constexpr int grabPixels = 4;  // how near a line the mouse takes hold of it
 constexpr int padding = 3;     // inside the box, and between it and the frame
 constexpr int columnGap = 5;
-constexpr int blockGap = 8;  // between the values and the statistics
+constexpr int blockGap = 8;     // between the values and the statistics
+constexpr int labelOffset = 3;  // from a line to its label, and between labels
+
+// The pixel rows a curve's 1-pixel line passes through in one pixel column;
+// top > bottom where it passes none.
+struct Rows {
+    double top = INFINITY;
+    double bottom = -INFINITY;
+
+    void take(double row) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+    }
+};
+
+// The rows `series` is drawn through in each of the pixel columns [left,
+// left + count): those of its points there, and where its lines to the
+// neighbouring points cross the column's edges. One range query a column,
+// however many points it holds.
+std::vector<Rows> drawnRows(const LineSeries& series, const QCPAxis& keyAxis, int left, int count) {
+    const PointStore& points = series.points();
+    std::vector<Rows> columns(std::size_t(std::max(0, count)));
+    if (points.empty())
+        return columns;
+    // The row where the line from point `after` - 1 to point `after` is at pixel column `x`.
+    const auto crossing = [&](std::size_t after, double x) {
+        const QPointF from = series.pixelOf(points.x(after - 1), points.y(after - 1));
+        const QPointF to = series.pixelOf(points.x(after), points.y(after));
+        if (to.x() <= from.x())
+            return to.y();
+        return from.y() + (to.y() - from.y()) * std::clamp((x - from.x()) / (to.x() - from.x()), 0.0, 1.0);
+    };
+    std::size_t begin = points.lowerBound(keyAxis.pixelToCoord(left));
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        // As LineSeries draws them: the points from the column's left edge up to the next's.
+        const double column = left + double(at);
+        const std::size_t end = std::max(begin, points.lowerBound(keyAxis.pixelToCoord(column + 1)));
+        Rows& rows = columns[at];
+        if (begin < end) {
+            const Limits limits = points.yLimits(begin, end);
+            rows.take(series.pixelOf(0, limits.minimum).y());
+            rows.take(series.pixelOf(0, limits.maximum).y());
+        }
+        if (begin > 0 && begin < points.size())
+            rows.take(crossing(begin, column));
+        if (end > 0 && end < points.size())
+            rows.take(crossing(end, column + 1));
+        begin = end;
+    }
+    return columns;
+}
+
+// A cursor's label and where it goes.
+struct CursorLabel {
+    QRect* place;
+    QColor colour;
+    QString text;
+    int column;  // of its line
+};
+
+// Places `labels` (in the order of their lines) along the row from `top`,
+// each beside its line, to the right or to the left, beyond the label laid
+// out before it and clear of every line, so that none hides another.
+void layOut(const std::vector<CursorLabel>& labels, bool rightwards, int top, const QFontMetrics& metrics) {
+    const int direction = rightwards ? 1 : -1;
+    int beyondLast = rightwards ? std::numeric_limits<int>::min() / 2 : std::numeric_limits<int>::max() / 2;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const CursorLabel& label = labels[rightwards ? i : labels.size() - 1 - i];
+        const int width = metrics.horizontalAdvance(label.text);
+        // The label's side next to its line, moved on past lines it would cross.
+        int near = rightwards ? std::max(label.column + labelOffset, beyondLast)
+                              : std::min(label.column - labelOffset, beyondLast);
+        for (bool moved = true; moved;) {
+            moved = false;
+            const int far = near + direction * (width - 1);
+            for (const CursorLabel& other : labels) {
+                if (other.column >= std::min(near, far) - 1 && other.column <= std::max(near, far) + 1) {
+                    near = other.column + direction * labelOffset;
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        *label.place = QRect(rightwards ? near : near - width + 1, top, width, metrics.height());
+        beyondLast = (rightwards ? label.place->right() : label.place->left()) + direction * labelOffset;
+    }
+}
+
+// How many of the pixels in rows top..bottom of the columns the curve covers.
+double rowsHidden(const std::vector<Rows>& columns, int top, int bottom) {
+    double hidden = 0;
+    for (const Rows& rows : columns)
+        hidden +=
+            std::max(0.0, std::min(rows.bottom + 0.5, bottom + 1.0) - std::max(rows.top - 0.5, double(top)));
+    return hidden;
+}
 
 // The box's type: about 80 % of the chart's, and no smaller than 8 pixels.
 QFont boxFont(QFont font) {
@@ -117,60 +213,83 @@ std::optional<ChartCursors::Cursor> CursorLayer::lineAt(QPoint position) const {
     return nearest;
 }
 
-void CursorLayer::drawLines(QCPPainter& painter, bool labels) const {
+QRect CursorLayer::labelRect(ChartCursors::Cursor cursor) const {
+    return cursor == ChartCursors::Cursor::A ? labelOfA_ : labelOfB_;
+}
+
+void CursorLayer::drawLines(QCPPainter& painter) const {
     const QRect area = chart_.axisRect()->rect();
-    const QFontMetrics metrics(chart_.font());
-    for (const auto& [cursor, colour, label] : {std::tuple{ChartCursors::Cursor::A, colourOfA, u"A"},
-                                                std::tuple{ChartCursors::Cursor::B, colourOfB, u"B"}}) {
+    for (const auto& [cursor, colour] :
+         {std::pair{ChartCursors::Cursor::A, colourOfA}, std::pair{ChartCursors::Cursor::B, colourOfB}}) {
         const std::optional<double> sample = cursors_.at(cursor);
-        const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt;
-        if (!column)
-            continue;
-        painter.setPen(QPen(colour, 1));
-        if (labels)
-            painter.drawText(QPointF(*column + 3, area.top() + metrics.ascent() + 1),
-                             QString::fromUtf16(label));
-        else
+        if (const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt) {
+            painter.setPen(QPen(colour, 1));
             painter.drawLine(QLineF(*column, area.top(), *column, area.bottom()));
+        }
     }
 }
 
-double CursorLayer::hiddenBy(const QRect& box) const {
-    double hidden = 0;
-    const double from = chart_.xAxis->pixelToCoord(box.left());
-    const double to = chart_.xAxis->pixelToCoord(box.right());
-    for (const LineSeries* series : series_) {
-        const PointStore& points = series->points();
-        const std::size_t begin = points.lowerBound(std::min(from, to));
-        const std::size_t end = points.upperBound(std::max(from, to));
-        if (begin >= end)
-            continue;
-        const Limits limits = points.yLimits(begin, end);
-        const double top = series->pixelOf(0, limits.maximum).y();
-        const double bottom = series->pixelOf(0, limits.minimum).y();
-        hidden +=
-            std::max(0.0, std::min<double>(bottom + 1, box.bottom()) - std::max<double>(top - 1, box.top()));
-    }
-    for (const ChartCursors::Cursor cursor : {ChartCursors::Cursor::A, ChartCursors::Cursor::B}) {
+void CursorLayer::drawLabels(QCPPainter& painter, const QRect& box) {
+    labelOfA_ = QRect();
+    labelOfB_ = QRect();
+    std::vector<CursorLabel> labels;
+    for (const auto& [cursor, place, colour, text] :
+         {std::tuple{ChartCursors::Cursor::A, &labelOfA_, colourOfA, u"A"},
+          std::tuple{ChartCursors::Cursor::B, &labelOfB_, colourOfB, u"B"}}) {
         const std::optional<double> sample = cursors_.at(cursor);
-        const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt;
-        if (column && *column >= box.left() && *column <= box.right())
-            hidden += box.height();
+        if (const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt)
+            labels.push_back({place, colour, QString::fromUtf16(text), int(*column)});
     }
-    return hidden;
+    std::stable_sort(labels.begin(), labels.end(), [](const CursorLabel& one, const CursorLabel& other) {
+        return one.column < other.column;
+    });
+
+    const QRect area = chart_.axisRect()->rect();
+    const QFontMetrics metrics(chart_.font());
+    layOut(labels, true, area.top() + 1, metrics);
+    // Lines at the right edge would put their labels out of sight.
+    if (!labels.empty() && labels.back().place->right() > area.right())
+        layOut(labels, false, area.top() + 1, metrics);
+    for (const CursorLabel& label : labels) {
+        if (label.place->intersects(box))
+            label.place->moveTop(box.bottom() + 2);
+        painter.setPen(QPen(label.colour, 1));
+        painter.drawText(*label.place, Qt::AlignLeft | Qt::AlignTop, label.text);
+    }
 }
 
 QRect CursorLayer::leastHiding(QSize size) const {
     const QRect area = chart_.axisRect()->rect().adjusted(padding, padding, -padding, -padding);
-    const QRect corners[] = {
-        QRect(area.topLeft(), size),
-        QRect(QPoint(area.right() - size.width() + 1, area.top()), size),
-        QRect(QPoint(area.left(), area.bottom() - size.height() + 1), size),
-        QRect(QPoint(area.right() - size.width() + 1, area.bottom() - size.height() + 1), size),
-    };
-    return *std::min_element(
-        std::begin(corners), std::end(corners),
-        [this](const QRect& one, const QRect& other) { return hiddenBy(one) < hiddenBy(other); });
+    const int lefts[] = {area.left(), area.right() - size.width() + 1};
+    const int tops[] = {area.top(), area.bottom() - size.height() + 1};
+    // The curves' rows under either side, one query a column: the box is
+    // placed as fast for 10^9 points as for ten.
+    std::vector<std::vector<Rows>> under[2];
+    for (int side = 0; side < 2; ++side)
+        for (const LineSeries* series : series_)
+            under[side].push_back(drawnRows(*series, *chart_.xAxis, lefts[side], size.width()));
+
+    QRect best;
+    double leastHidden = INFINITY;
+    for (const int top : tops) {
+        for (int side = 0; side < 2; ++side) {
+            const QRect box(QPoint(lefts[side], top), size);
+            double hidden = 0;
+            for (const std::vector<Rows>& columns : under[side])
+                hidden += rowsHidden(columns, box.top(), box.bottom());
+            for (const ChartCursors::Cursor cursor : {ChartCursors::Cursor::A, ChartCursors::Cursor::B}) {
+                const std::optional<double> sample = cursors_.at(cursor);
+                const std::optional<double> column = sample ? columnOf(*sample) : std::nullopt;
+                if (column && *column >= box.left() && *column <= box.right())
+                    hidden += box.height();
+            }
+            if (hidden < leastHidden) {
+                leastHidden = hidden;
+                best = box;
+            }
+        }
+    }
+    return best;
 }
 
 void CursorLayer::draw(QCPPainter* painter) {
@@ -178,7 +297,7 @@ void CursorLayer::draw(QCPPainter* painter) {
     if (!cursors_.anySet())
         return;
     painter->setFont(chart_.font());
-    drawLines(*painter, false);
+    drawLines(*painter);
 
     // The cursors' values to the left, the statistics between them beside
     // them, under their own units: half as tall as one table, in type a size
@@ -212,7 +331,7 @@ void CursorLayer::draw(QCPPainter* painter) {
     values.draw(*painter, metrics, inside);
     between.draw(*painter, metrics, inside + QPoint(valuesSize.width() + gap, 0));
     painter->setFont(chart_.font());
-    drawLines(*painter, true);
+    drawLabels(*painter, box_);
 }
 
 }  // namespace chart
