@@ -59,12 +59,8 @@ TEST(NumberFormat, ExactNumbersAreUngroupedAndReadBackAsTheSameDouble) {
         std::string expected;
     };
     const Case cases[] = {
-        {1994, u'.', "1994"},
-        {1234567.5, u',', "1234567,5"},
-        {-0.00044925, u',', "-0,00044925"},
-        {0.1, u'.', "0.1"},
-        {1e300, u'.', "1e+300"},
-        {-0.0, u',', "0"},
+        {1994, u'.', "1994"}, {1234567.5, u',', "1234567,5"}, {-0.00044925, u',', "-0,00044925"},
+        {0.1, u'.', "0.1"},   {1e300, u'.', "1e+300"},        {-0.0, u',', "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatExact(c.value, c.decimal).toStdString(), c.expected) << c.value;
@@ -74,7 +70,8 @@ TEST(NumberFormat, ExactNumbersAreUngroupedAndReadBackAsTheSameDouble) {
         for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
             const QString text = formatExact(value, decimal);
             for (const QChar character : text)
-                EXPECT_TRUE(character.isDigit() || character == decimal || QStringLiteral("-+e").contains(character))
+                EXPECT_TRUE(character.isDigit() || character == decimal ||
+                            QStringLiteral("-+e").contains(character))
                     << text.toStdString();
             EXPECT_EQ(QString(text).replace(decimal, u'.').toDouble(), value) << text.toStdString();
         }
