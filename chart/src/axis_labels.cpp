@@ -10,13 +10,17 @@ int AxisLabels::axisLength() const {
     return axis_->orientation() == Qt::Vertical ? axis_->axisRect()->height() : axis_->axisRect()->width();
 }
 
+QString AxisLabels::labelText(double value, const QFontMetricsF& metrics) const {
+    return formatToFit(value, separators_, axis_->parentPlot()->viewport().width() / 3.0,
+                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+}
+
 void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,
                           QVector<double>* subTicks, QVector<QString>* tickLabels) {
     const QFontMetricsF metrics(axis_->tickLabelFont());
     const auto extent = [&](double value) {
-        return axis_->orientation() == Qt::Vertical
-                   ? metrics.height()
-                   : metrics.horizontalAdvance(formatNumber(value, separators_));
+        return axis_->orientation() == Qt::Vertical ? metrics.height()
+                                                    : metrics.horizontalAdvance(labelText(value, metrics));
     };
     lengthUsed_ = axisLength();
     const std::vector<double> values =
@@ -27,7 +31,7 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
     if (tickLabels) {
         tickLabels->clear();
         for (double tick : ticks)
-            tickLabels->append(formatNumber(tick, separators_));
+            tickLabels->append(labelText(tick, metrics));
     }
 }
 

@@ -62,6 +62,12 @@ QString formatWithExponent(double value, const NumberSeparators& separators, int
     return text + QString::number(std::abs(exponent));
 }
 
+QString formatToFit(double value, const NumberSeparators& separators, double room,
+                    const std::function<double(const QString&)>& width) {
+    QString digits = formatNumber(value, separators);
+    return width(digits) <= room ? digits : formatWithExponent(value, separators, 15);
+}
+
 QString formatFigure(double value, const NumberSeparators& separators) {
     constexpr int smallSignificant = 3;
     constexpr double smallestFixed = 1e-4;

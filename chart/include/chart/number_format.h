@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <functional>
+
 #include <QChar>
 #include <QString>
 
@@ -23,6 +25,12 @@ QString formatNumber(double value, const NumberSeparators& separators);
 // digit, up to `significant` - 1 decimals (rounded, no trailing zeros), then
 // "E", the exponent's sign and its digits. Zero is "0".
 QString formatWithExponent(double value, const NumberSeparators& separators, int significant);
+
+// formatNumber(), or where that is wider than `room` by `width()` (huge
+// values run to hundreds of digits), formatWithExponent() with 15
+// significant digits, about as many as a double holds.
+QString formatToFit(double value, const NumberSeparators& separators, double room,
+                    const std::function<double(const QString&)>& width);
 
 // A measured figure, which may be far smaller than the charts' steps: as
 // formatNumber(), but with as many more decimals as give three significant
