@@ -2,6 +2,8 @@
 
 #include "axis_labels.h"
 
+#include <algorithm>
+
 namespace chart {
 
 AxisLabels::AxisLabels(QCPAxis* axis) : axis_(axis) {}
@@ -10,9 +12,10 @@ int AxisLabels::axisLength() const {
     return axis_->orientation() == Qt::Vertical ? axis_->axisRect()->height() : axis_->axisRect()->width();
 }
 
-QString AxisLabels::labelText(double value, const QFontMetricsF& metrics) const {
-    return formatToFit(value, separators_, axis_->parentPlot()->viewport().width() / 3.0,
-                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+QString AxisLabels::labelText(double value, const QFontMetricsF& metrics, int significant) const {
+    return formatToFit(
+        value, separators_, axis_->parentPlot()->viewport().width() / 3.0,
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, significant);
 }
 
 void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,
@@ -29,9 +32,14 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
     if (subTicks)
         subTicks->clear();
     if (tickLabels) {
-        tickLabels->clear();
-        for (double tick : ticks)
-            tickLabels->append(labelText(tick, metrics));
+        // Labels a few doubles apart need all of a double's digits.
+        for (int significant = 15; significant <= 17; ++significant) {
+            tickLabels->clear();
+            for (double tick : ticks)
+                tickLabels->append(labelText(tick, metrics, significant));
+            if (std::adjacent_find(tickLabels->begin(), tickLabels->end()) == tickLabels->end())
+                break;
+        }
     }
 }
 

@@ -9,6 +9,8 @@ namespace chart {
 
 namespace {
 
+constexpr double largestFixed = 1e15;  // beyond, the digits are the doubles' rounding
+
 void dropTrailingZeros(QString& digits) {
     if (!digits.contains(u'.'))
         return;
@@ -63,15 +65,16 @@ QString formatWithExponent(double value, const NumberSeparators& separators, int
 }
 
 QString formatToFit(double value, const NumberSeparators& separators, double room,
-                    const std::function<double(const QString&)>& width) {
+                    const std::function<double(const QString&)>& width, int significant) {
+    if (std::abs(value) >= largestFixed)
+        return formatWithExponent(value, separators, significant);
     QString digits = formatNumber(value, separators);
-    return width(digits) <= room ? digits : formatWithExponent(value, separators, 15);
+    return width(digits) <= room ? digits : formatWithExponent(value, separators, significant);
 }
 
 QString formatFigure(double value, const NumberSeparators& separators) {
     constexpr int smallSignificant = 3;
     constexpr double smallestFixed = 1e-4;
-    constexpr double largestFixed = 1e15;  // beyond, the digits are the doubles' rounding
     const double magnitude = std::abs(value);
     if (magnitude == 0 || !std::isfinite(value))
         return formatNumber(value, separators);

@@ -117,6 +117,7 @@ TEST(ChartLabels, ValuesOfExtremeHeadersKeepThePlotAreaUsable) {
         const QVector<QString> labels = chart.yAxis->tickVectorLabels();
         ASSERT_EQ(labels.size(), ticks.size());
         EXPECT_GE(ticks.size(), c.maximum - c.minimum > 1 ? 2 : 1);
+        EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "labels alike";
         for (qsizetype i = 0; i < ticks.size(); ++i) {
             EXPECT_LE(metrics.horizontalAdvance(labels[i]) * 3, chart.width()) << labels[i].toStdString();
             // Each label still reads as its value.

@@ -26,11 +26,12 @@ QString formatNumber(double value, const NumberSeparators& separators);
 // "E", the exponent's sign and its digits. Zero is "0".
 QString formatWithExponent(double value, const NumberSeparators& separators, int significant);
 
-// formatNumber(), or where that is wider than `room` by `width()` (huge
-// values run to hundreds of digits), formatWithExponent() with 15
-// significant digits, about as many as a double holds.
+// formatNumber(), or formatWithExponent() with `significant` digits where
+// that is wider than `room` by `width()` (huge values run to hundreds of
+// digits) or the value's magnitude is 10^15 or more, where a double's digits
+// no longer tell more than its exponent does.
 QString formatToFit(double value, const NumberSeparators& separators, double room,
-                    const std::function<double(const QString&)>& width);
+                    const std::function<double(const QString&)>& width, int significant = 15);
 
 // A measured figure, which may be far smaller than the charts' steps: as
 // formatNumber(), but with as many more decimals as give three significant
