@@ -80,31 +80,44 @@ struct CursorLabel {
     int column;  // of its line
 };
 
-// Places `labels` (in the order of their lines) along the row from `top`,
-// each beside its line, to the right or to the left, beyond the label laid
-// out before it and clear of every line, so that none hides another.
-void layOut(const std::vector<CursorLabel>& labels, bool rightwards, int top, const QFontMetrics& metrics) {
+// Where `label` goes in the row from `top`: beside its line, to the right
+// from `bound` on or to the left up to `bound`, moved on past any line it
+// would cross.
+QRect besideLine(const CursorLabel& label, bool rightwards, int bound, const std::vector<CursorLabel>& labels,
+                 int top, const QFontMetrics& metrics) {
     const int direction = rightwards ? 1 : -1;
-    int beyondLast = rightwards ? std::numeric_limits<int>::min() / 2 : std::numeric_limits<int>::max() / 2;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const CursorLabel& label = labels[rightwards ? i : labels.size() - 1 - i];
-        const int width = metrics.horizontalAdvance(label.text);
-        // The label's side next to its line, moved on past lines it would cross.
-        int near = rightwards ? std::max(label.column + labelOffset, beyondLast)
-                              : std::min(label.column - labelOffset, beyondLast);
-        for (bool moved = true; moved;) {
-            moved = false;
-            const int far = near + direction * (width - 1);
-            for (const CursorLabel& other : labels) {
-                if (other.column >= std::min(near, far) - 1 && other.column <= std::max(near, far) + 1) {
-                    near = other.column + direction * labelOffset;
-                    moved = true;
-                    break;
-                }
+    const int width = metrics.horizontalAdvance(label.text);
+    // The label's side next to its line.
+    int near = rightwards ? std::max(label.column + labelOffset, bound)
+                          : std::min(label.column - labelOffset, bound);
+    for (bool moved = true; moved;) {
+        moved = false;
+        const int far = near + direction * (width - 1);
+        for (const CursorLabel& other : labels) {
+            if (other.column >= std::min(near, far) - 1 && other.column <= std::max(near, far) + 1) {
+                near = other.column + direction * labelOffset;
+                moved = true;
+                break;
             }
         }
-        *label.place = QRect(rightwards ? near : near - width + 1, top, width, metrics.height());
-        beyondLast = (rightwards ? label.place->right() : label.place->left()) + direction * labelOffset;
+    }
+    return QRect(rightwards ? near : near - width + 1, top, width, metrics.height());
+}
+
+// Places `labels` (in the order of their lines) along the row from `top`,
+// each to the right of its line and of the label before; those that would
+// run past `right`, from the last, to the left of their lines and of the
+// label after. None hides another or crosses a line.
+void layOut(const std::vector<CursorLabel>& labels, int top, int right, const QFontMetrics& metrics) {
+    int bound = std::numeric_limits<int>::min() / 2;
+    for (const CursorLabel& label : labels) {
+        *label.place = besideLine(label, true, bound, labels, top, metrics);
+        bound = label.place->right() + 1 + labelOffset;
+    }
+    bound = right;
+    for (auto label = labels.rbegin(); label != labels.rend() && label->place->right() > bound; ++label) {
+        *label->place = besideLine(*label, false, bound, labels, top, metrics);
+        bound = label->place->left() - 1 - labelOffset;
     }
 }
 
@@ -246,10 +259,8 @@ void CursorLayer::drawLabels(QCPPainter& painter, const QRect& box) {
 
     const QRect area = chart_.axisRect()->rect();
     const QFontMetrics metrics(chart_.font());
-    layOut(labels, true, area.top() + 1, metrics);
     // Lines at the right edge would put their labels out of sight.
-    if (!labels.empty() && labels.back().place->right() > area.right())
-        layOut(labels, false, area.top() + 1, metrics);
+    layOut(labels, area.top() + 1, area.right(), metrics);
     for (const CursorLabel& label : labels) {
         if (label.place->intersects(box))
             label.place->moveTop(box.bottom() + 2);

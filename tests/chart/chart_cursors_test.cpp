@@ -221,8 +221,10 @@ TEST(ChartCursors, LabelsStayLegibleBesideEachOtherAndTheBox) {
         double a;
         double b;
     };
-    // One line, lines closer than a label, B before A, at either edge, apart.
-    const Case cases[] = {{5, 5}, {50, 50}, {50, 51}, {51, 50}, {100, 100}, {99, 100}, {0, 1}, {20, 80}};
+    // One line, lines closer than a label, B before A, at either edge, at
+    // both, apart.
+    const Case cases[] = {{5, 5},    {50, 50}, {50, 51}, {51, 50}, {100, 100},
+                          {99, 100}, {0, 1},   {0, 100}, {20, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "A " << c.a << ", B " << c.b);
         CursorCharts charts;
