@@ -24,8 +24,9 @@ class MeasurementChart;
 // in smaller type, in the corner of the plot area where it hides the fewest
 // pixels of the chart's own curves and of the lines (of equally good corners
 // the first of top left, top right, bottom left, bottom right). Labels that
-// would meet stand side by side, the left line's first (A's on one line); a
-// label the box would hide stands just below it.
+// would meet stand side by side, the left line's first (A's on one line),
+// crossed by no line, and left of their lines where they would run off the
+// right edge; a label the box would hide stands just below it.
 class CursorLayer : public QCPLayerable {
 public:
     static const QColor colourOfA;
