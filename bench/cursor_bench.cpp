@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement box's whole content for cursors 10^8 samples apart (or as
 // far apart as the points allow), both ends inside blocks of points: the
-// values at A and B, the differences and the statistics of both curves.
+// values at A and B, the differences and the statistics of both curves; and
+// a redraw of the voltage chart without cursors and with them, their box
+// placed where it hides the least of the curve.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "chart/chart_cursors.h"
@@ -32,35 +35,70 @@ std::int64_t availableMemory() {
     return 0;
 }
 
-void BM_CursorMeasure(benchmark::State& state) {
+// Two curves of `count` points of the wave, with cursors 10^8 samples apart
+// (or 0.9 of the points).
+struct CursorCurves {
+    QWidget form;
+    DesignedChart volts = createChart1(&form);
+    DesignedChart degrees = createChart2(&form);
+    chart::ChartCursors cursors{volts, degrees};
+
+    explicit CursorCurves(std::int64_t count) {
+        const measurement::ConversionTable header(5.0, 0.0);
+        forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
+            volts.chart->appendTabulatedRun(volts.series, firstX, header.volts(), lowBytes);
+            degrees.chart->appendTabulatedRun(degrees.series, firstX, header.degrees(), lowBytes);
+        });
+        const double a = 0.0312345 * double(count) + 17;
+        cursors.set(chart::ChartCursors::Cursor::A, a);
+        cursors.set(chart::ChartCursors::Cursor::B, a + std::min(1e8, 0.9 * double(count)));
+    }
+};
+
+// The curves of state.range(0) points; null when memory is short.
+std::unique_ptr<CursorCurves> fill(benchmark::State& state) {
     const std::int64_t count = state.range(0);
     // A byte a point and a 32-byte summary a block of 256, for each curve, with room to spare.
     if (availableMemory() < count / 4 * 10) {
         state.SkipWithError("not enough memory for two curves of this many points");
-        return;
+        return nullptr;
     }
     ensureOffscreenApplication();
-    QWidget form;
-    const DesignedChart volts = createChart1(&form);
-    const DesignedChart degrees = createChart2(&form);
-    const measurement::ConversionTable header(5.0, 0.0);
-    forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
-        volts.chart->appendTabulatedRun(volts.series, firstX, header.volts(), lowBytes);
-        degrees.chart->appendTabulatedRun(degrees.series, firstX, header.degrees(), lowBytes);
-    });
-    chart::ChartCursors cursors(volts, degrees);
-    const double a = 0.0312345 * double(count) + 17;
-    cursors.set(chart::ChartCursors::Cursor::A, a);
-    cursors.set(chart::ChartCursors::Cursor::B, a + std::min(1e8, 0.9 * double(count)));
+    return std::make_unique<CursorCurves>(count);
+}
+
+void BM_CursorMeasure(benchmark::State& state) {
+    const std::unique_ptr<CursorCurves> curves = fill(state);
+    if (!curves)
+        return;
+    const chart::ChartCursors& cursors = curves->cursors;
     const chart::NumberSeparators separators;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chart::measurementTable(cursors, separators));
+        benchmark::DoNotOptimize(chart::measurementTable(cursors, separators, chart::TableNumbers::shown));
 }
 // Iterations fixed, so that the curves are filled once a run.
 BENCHMARK(BM_CursorMeasure)
     ->Arg(100'000'000)
     ->Arg(1'000'000'000)
     ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
+
+// /0 without cursors, /1 with them and their box.
+void BM_CursorBoxRedraw(benchmark::State& state) {
+    const std::unique_ptr<CursorCurves> curves = fill(state);
+    if (!curves)
+        return;
+    if (state.range(1) == 0)
+        curves->cursors.clear();
+    chart::MeasurementChart& chart = *curves->volts.chart;
+    curves->form.show();
+    chart.redrawNow();
+    for (auto _ : state)
+        chart.redrawNow();
+}
+BENCHMARK(BM_CursorBoxRedraw)
+    ->ArgsProduct({{100'000'000, 1'000'000'000}, {0, 1}})
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "axis_labels.h"
 
+#include <algorithm>
+
 namespace chart {
 
 AxisLabels::AxisLabels(QCPAxis* axis) : axis_(axis) {}
@@ -10,13 +12,18 @@ int AxisLabels::axisLength() const {
     return axis_->orientation() == Qt::Vertical ? axis_->axisRect()->height() : axis_->axisRect()->width();
 }
 
+QString AxisLabels::labelText(double value, const QFontMetricsF& metrics, int significant) const {
+    return formatToFit(
+        value, separators_, axis_->parentPlot()->viewport().width() / 3.0,
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, significant);
+}
+
 void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,
                           QVector<double>* subTicks, QVector<QString>* tickLabels) {
     const QFontMetricsF metrics(axis_->tickLabelFont());
     const auto extent = [&](double value) {
-        return axis_->orientation() == Qt::Vertical
-                   ? metrics.height()
-                   : metrics.horizontalAdvance(formatNumber(value, separators_));
+        return axis_->orientation() == Qt::Vertical ? metrics.height()
+                                                    : metrics.horizontalAdvance(labelText(value, metrics));
     };
     lengthUsed_ = axisLength();
     const std::vector<double> values =
@@ -25,9 +32,14 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
     if (subTicks)
         subTicks->clear();
     if (tickLabels) {
-        tickLabels->clear();
-        for (double tick : ticks)
-            tickLabels->append(formatNumber(tick, separators_));
+        // Labels a few doubles apart need all of a double's digits.
+        for (int significant = 15; significant <= 17; ++significant) {
+            tickLabels->clear();
+            for (double tick : ticks)
+                tickLabels->append(labelText(tick, metrics, significant));
+            if (std::adjacent_find(tickLabels->begin(), tickLabels->end()) == tickLabels->end())
+                break;
+        }
     }
 }
 

@@ -13,7 +13,9 @@
 namespace chart {
 
 // The ticks and labels of one chart axis: a tick at each of labelValues() for
-// the axis' limits and steps, written with formatNumber(). It measures the
+// the axis' limits and steps, written with formatToFit() in a third of the
+// chart's width, so that the plot area keeps its room, with 15 significant
+// digits, or up to 17 where neighbours would read alike. It measures the
 // labels in the axis' tick label font, their gap a tenth of its height,
 // against the axis' length as the last layout left it, and ignores the range
 // QCustomPlot shows (equal limits are shown around their value).
@@ -36,6 +38,7 @@ public:
 
 private:
     int axisLength() const;
+    QString labelText(double value, const QFontMetricsF& metrics, int significant = 15) const;
 
     QCPAxis* axis_;
     Limits limits_;

@@ -16,7 +16,13 @@ QString LastValueLegendItem::text() const {
     if (points.empty())
         return {};
     // Points are in ascending X; among equal X the last added comes last.
-    return formatNumber(points.y(points.size() - 1), separators_) + u' ';
+    return written(points.y(points.size() - 1)) + u' ';
+}
+
+QString LastValueLegendItem::written(double value) const {
+    const QFontMetricsF metrics(mFont);
+    return formatToFit(value, separators_, mParentPlot->viewport().width() / 3.0,
+                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
 }
 
 void LastValueLegendItem::draw(QCPPainter* painter) {
@@ -36,10 +42,14 @@ void LastValueLegendItem::draw(QCPPainter* painter) {
 
 QString LastValueLegendItem::widestText() const {
     // "#,##0.###" writes a value up to the magnitude with at most its integer
-    // digits and separators, a minus sign and three decimals.
-    const QString written = formatNumber(largestMagnitude_, separators_);
-    QString text = u'-' + written.left(written.indexOf(separators_.decimal)) + separators_.decimal +
-                   QStringLiteral("000 ");
+    // digits and separators, a minus sign and three decimals; with an
+    // exponent, a minus sign, 15 digits and at most the magnitude's exponent.
+    const QString largest = written(largestMagnitude_);
+    const qsizetype exponent = largest.indexOf(u'E');
+    QString text = exponent < 0 ? u'-' + largest.left(largest.indexOf(separators_.decimal)) +
+                                      separators_.decimal + QStringLiteral("000 ")
+                                : u'-' + QStringLiteral("0") + separators_.decimal + QString(14, u'0') +
+                                      largest.mid(exponent) + u' ';
     const QFontMetricsF metrics(mFont);
     QChar widestDigit = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit)

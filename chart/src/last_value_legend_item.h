@@ -18,6 +18,7 @@ class LineSeries;
 // The row is as wide as the widest text of a value up to its largest
 // magnitude, so that its width does not follow the values shown, but half
 // the chart's width at most; a longer text is cut short with an ellipsis.
+// Values are written with formatToFit() in a third of the chart's width.
 class LastValueLegendItem : public QCPAbstractLegendItem {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ protected:
     QSize minimumOuterSizeHint() const override;
 
 private:
+    QString written(double value) const;
     // The text the row keeps room for.
     QString widestText() const;
 

@@ -427,8 +427,10 @@ std::optional<double> MeasurementChart::sampleAt(QPoint position) const {
 std::optional<double> MeasurementChart::readoutSample() const { return readout_->sample(); }
 
 QString MeasurementChart::measurementText() const {
-    return cursors_ && cursors_->anySet() ? tabSeparated(measurementTable(*cursors_, separators_).rows)
-                                          : QString();
+    // Ungrouped and exact, so that a spreadsheet takes every cell as the number.
+    return cursors_ && cursors_->anySet()
+               ? tabSeparated(measurementTable(*cursors_, separators_, TableNumbers::exact).rows)
+               : QString();
 }
 
 void MeasurementChart::showEvent(QShowEvent* event) {

@@ -10,8 +10,8 @@ namespace {
 
 class TableWriter {
 public:
-    TableWriter(std::optional<double> rate, const NumberSeparators& separators)
-        : rate_(rate), separators_(separators) {
+    TableWriter(std::optional<double> rate, const NumberSeparators& separators, TableNumbers numbers)
+        : rate_(rate), separators_(separators), numbers_(numbers) {
         QStringList header{QString(), QStringLiteral("sample")};
         if (rate_)
             header << QStringLiteral("s");
@@ -19,7 +19,10 @@ public:
     }
 
     QString number(std::optional<double> value) const {
-        return value && !std::isnan(*value) ? formatNumber(*value, separators_) : QString();
+        if (!value || std::isnan(*value))
+            return QString();
+        return numbers_ == TableNumbers::exact ? formatExact(*value, separators_.decimal)
+                                               : formatFigure(*value, separators_);
     }
 
     // A row of a sample (or a number of samples), its time, and the curves' values.
@@ -43,6 +46,7 @@ public:
 private:
     std::optional<double> rate_;
     const NumberSeparators& separators_;
+    TableNumbers numbers_;
     std::vector<QStringList> rows_;
 };
 
@@ -56,8 +60,9 @@ std::optional<double> per(std::optional<double> rise, double run) {
 
 }  // namespace
 
-MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators) {
-    TableWriter table(cursors.rate(), separators);
+MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators,
+                                  TableNumbers numbers) {
+    TableWriter table(cursors.rate(), separators, numbers);
     const std::optional<CursorMeasurement> measured = cursors.measurement();
     if (!measured)
         return std::move(table).done();

@@ -19,15 +19,21 @@ namespace chart {
 // curve there; with both, "B − A" (the differences), "per sample" and, with
 // a rate, "per second" (the slopes), and the statistics of the points from A
 // to B on each curve: "count", "minimum", "maximum", "mean" and "deviation".
-// Numbers in the charts' format; a cell with no number is empty. Only the
-// header without a cursor.
+// A cell with no number is empty. Only the header without a cursor.
 struct MeasurementTable {
     std::vector<QStringList> rows;
     // The first of the statistics' rows, whose sample and time are empty;
     // rows.size() without them.
     std::size_t statistics = 0;
 };
-MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators);
+
+// How the numbers are written: for the eye as formatFigure() does, or for
+// other programs (a spreadsheet) as formatExact() does with the decimal
+// separator alone.
+enum class TableNumbers { shown, exact };
+
+MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators,
+                                  TableNumbers numbers);
 
 // The rows as tab-separated lines, each ended by a line feed.
 QString tabSeparated(const std::vector<QStringList>& rows);

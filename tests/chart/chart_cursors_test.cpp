@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "chart/chart_cursors.h"
 #include "chart/number_format.h"
 #include "cursor_layer.h"
 #include "measurement/failure.h"
+#include "measurement_table.h"
 #include "shown_chart.h"
 
 namespace chart {
@@ -158,9 +161,112 @@ TEST(ChartCursors, LinesAndBoxAreDrawnWhereTheyHideLeast) {
     EXPECT_TRUE(charts.layer()->boxRect().isEmpty());
 }
 
-TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
+TEST(ChartCursors, BoxTakesACornerTheCurveLeavesFree) {
+    // A line along one half with a dense zigzag in one of its corners, and
+    // one sample in the middle spiking across the whole height, as noise
+    // does: the columns under each corner reach from top to bottom, but only
+    // those of the bulk's half are covered. Of free corners the box takes
+    // the first of top left, top right, bottom left.
+    struct Case {
+        const char* bulk;
+        bool left;
+        bool top;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"top left", true, true, "bottom left"},
+        {"top right", false, true, "bottom left"},
+        {"bottom left", true, false, "top left"},
+        {"bottom right", false, false, "top left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bulk);
+        CursorCharts charts;
+        charts.chart.clear(charts.series1);
+        const double level = c.top ? 4 : 1;
+        for (int x = 0; x <= 100; ++x) {
+            const bool inBulk = c.left ? x < 45 : x > 55;
+            double y = inBulk ? level + (x % 2 == 0 ? 0.8 : -0.8) : level;
+            if (x == 50)
+                y = c.top ? 0 : 5;
+            charts.chart.append(charts.series1, x, y);
+        }
+        charts.cursors.set(Cursor::A, 49);
+        charts.cursors.set(Cursor::B, 51);
+        charts.chart.redrawNow();
+        const QRect area = charts.chart.axisRect()->rect();
+        const QRect box = charts.layer()->boxRect();
+        ASSERT_FALSE(box.isEmpty());
+        const bool left = box.left() - area.left() < 8;
+        const bool top = box.top() - area.top() < 8;
+        EXPECT_EQ(std::string(top ? "top " : "bottom ") + (left ? "left" : "right"), c.expected);
+
+        // The curve alone: none of it under the box but the spike.
+        charts.cursors.clear();
+        charts.chart.redrawNow();
+        const QImage image = charts.chart.grab().toImage();
+        int hidden = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (x >= charts.columnOf(49) && x <= charts.columnOf(51))
+                continue;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                hidden += image.pixelColor(x, y) == QColor(Qt::red);
+        }
+        EXPECT_EQ(hidden, 0);
+    }
+}
+
+TEST(ChartCursors, LabelsStayLegibleBesideEachOtherAndTheBox) {
+    struct Case {
+        double a;
+        double b;
+    };
+    // One line, lines closer than a label, B before A, at either edge, at
+    // both, apart.
+    const Case cases[] = {{5, 5},    {50, 50}, {50, 51}, {51, 50}, {100, 100},
+                          {99, 100}, {0, 1},   {0, 100}, {20, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "A " << c.a << ", B " << c.b);
+        CursorCharts charts;
+        charts.cursors.set(Cursor::A, c.a);
+        charts.cursors.set(Cursor::B, c.b);
+        charts.chart.redrawNow();
+        const QImage image = charts.chart.grab().toImage();
+        const QRect area = charts.chart.axisRect()->rect();
+        const QRect box = charts.layer()->boxRect();
+        const QRect ofA = charts.layer()->labelRect(Cursor::A);
+        const QRect ofB = charts.layer()->labelRect(Cursor::B);
+        EXPECT_TRUE(area.contains(ofA));
+        EXPECT_TRUE(area.contains(ofB));
+        EXPECT_FALSE(ofA.intersects(ofB));
+        EXPECT_FALSE(ofA.intersects(box));
+        EXPECT_FALSE(ofB.intersects(box));
+        // Each label in its own colour, crossed by no line.
+        for (const auto& [label, own, other] :
+             {std::tuple{ofA, CursorLayer::colourOfA, CursorLayer::colourOfB},
+              std::tuple{ofB, CursorLayer::colourOfB, CursorLayer::colourOfA}}) {
+            // Of a hue near the colour's, however the type is smoothed.
+            const auto near = [](QColor pixel, QColor colour) {
+                return pixel.saturation() > 60 && std::abs(pixel.hslHue() - colour.hslHue()) < 20;
+            };
+            int owns = 0;
+            int others = 0;
+            for (int x = label.left(); x <= label.right(); ++x) {
+                for (int y = label.top(); y <= label.bottom(); ++y) {
+                    owns += near(image.pixelColor(x, y), own);
+                    others += near(image.pixelColor(x, y), other);
+                }
+            }
+            EXPECT_GT(owns, 3);
+            EXPECT_EQ(others, 0);
+        }
+    }
+}
+
+TEST(ChartCursors, CopiedMeasurementReadsBackAsTheExactFigures) {
     CursorCharts charts;
-    charts.chart.setNumberSeparators({u'.', u','});
+    // A decimal comma: a grouping point would turn 1,000 into one.
+    charts.chart.setNumberSeparators({u',', u'.'});
     charts.cursors.setRate(1000);
     charts.cursors.set(Cursor::A, 20);
     charts.cursors.set(Cursor::B, 80);
@@ -201,8 +307,9 @@ TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
                 EXPECT_EQ(cell, "");
                 continue;
             }
+            EXPECT_FALSE(cell.contains(u'.')) << "no grouping";
             bool ok = false;
-            EXPECT_NEAR(QString(cell).remove(u',').toDouble(&ok), *number, 0.0005);
+            EXPECT_DOUBLE_EQ(QString(cell).replace(u',', u'.').toDouble(&ok), *number);
             EXPECT_TRUE(ok) << cell.toStdString();
         }
     }
@@ -210,7 +317,40 @@ TEST(ChartCursors, CopiedMeasurementReadsBackAsTheFigures) {
     // One cursor alone: its own row.
     charts.cursors.clear();
     charts.cursors.set(Cursor::B, 10);
-    EXPECT_EQ(charts.chart.measurementText(), "\tsample\ts\tV\t°C\nB\t10\t0.01\t0.5\t-10\n");
+    EXPECT_EQ(charts.chart.measurementText(), "\tsample\ts\tV\t°C\nB\t10\t0,01\t0,5\t-10\n");
+}
+
+TEST(ChartCursors, BoxShowsSmallDifferencesAndSlopesWithTheirDigits) {
+    struct Case {
+        double slope;      // volts a sample, from 3 V at sample 0
+        const char* rise;  // the box's "B − A" from 20 to 80
+        const char* perSample;
+        const char* deviation;
+    };
+    const Case cases[] = {
+        {-0.000449, "-0.0269", "-0.000449", "0.00791"},
+        {2e-9, "1.2E-7", "2E-9", "3.52E-8"},
+        {0.05, "3", "0.05", "0.88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        CursorCharts charts;
+        charts.chart.clear(charts.series1);
+        for (int x = 0; x <= 100; ++x)
+            charts.chart.append(charts.series1, x, 3 + c.slope * x);
+        charts.cursors.set(Cursor::A, 20);
+        charts.cursors.set(Cursor::B, 80);
+        const MeasurementTable table = measurementTable(charts.cursors, {}, TableNumbers::shown);
+        const auto volts = [&](const QString& name) {
+            for (const QStringList& row : table.rows)
+                if (row.front() == name)
+                    return row[2].toStdString();
+            return std::string("no row ") + name.toStdString();
+        };
+        EXPECT_EQ(volts(QStringLiteral("B \u2212 A")), c.rise);
+        EXPECT_EQ(volts(QStringLiteral("per sample")), c.perSample);
+        EXPECT_EQ(volts(QStringLiteral("deviation")), c.deviation);
+    }
 }
 
 TEST(ChartCursors, ReadoutTellsTimeOnceTheRateIsKnown) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include <QStringList>
 
 #include "axis_labels.h"
+#include "chart/chart_design.h"
 #include "chart/number_format.h"
+#include "standalone_chart.h"
 
 namespace chart {
 
@@ -83,6 +86,48 @@ TEST(ChartLabels, NumbersAreWrittenGroupedWithUpToThreeDecimals) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value, c.separators).toStdString(), c.expected) << c.value;
+}
+
+TEST(ChartLabels, ValuesOfExtremeHeadersKeepThePlotAreaUsable) {
+    // The voltage axis runs from a file's lowest point over its range.
+    struct Case {
+        const char* header;
+        double minimum;
+        double maximum;
+    };
+    const Case cases[] = {
+        {"1e300", 1e300, 2e300}, {"-1e300", -1e300, 0},      {"1e20", 1e20, 2e20},
+        {"0 and 5", 0, 5},       {"1e-300", 1e-300, 2e-300}, {"the doubles' ends", -DBL_MAX, DBL_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        StandaloneChart designed(createChart1(nullptr));
+        MeasurementChart& chart = designed.chart;
+        chart.append(designed.series, 0, c.minimum);
+        chart.append(designed.series, 1, c.maximum);
+        chart.setValueMaximum(std::max(c.maximum, 0.0));
+        chart.setValueMinimum(c.minimum);
+        chart.setValueMaximum(c.maximum);
+        chart.show();
+        chart.redrawNow();
+
+        EXPECT_GE(chart.axisRect()->width() * 3, chart.width());
+        const QFontMetrics metrics(chart.yAxis->tickLabelFont());
+        const QVector<double> ticks = chart.yAxis->tickVector();
+        const QVector<QString> labels = chart.yAxis->tickVectorLabels();
+        ASSERT_EQ(labels.size(), ticks.size());
+        EXPECT_GE(ticks.size(), c.maximum - c.minimum > 1 ? 2 : 1);
+        EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "labels alike";
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(labels[i]) * 3, chart.width()) << labels[i].toStdString();
+            // Each label still reads as its value.
+            bool ok = false;
+            const double read = QString(labels[i]).remove(u',').toDouble(&ok);
+            EXPECT_TRUE(ok) << labels[i].toStdString();
+            EXPECT_LE(std::abs(read - ticks[i]), std::abs(ticks[i]) * 1e-14 + 0.0005)
+                << labels[i].toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ public:
     // The sample the readout shows for the mouse at `position`, or shows now.
     std::optional<double> sampleAt(QPoint position) const;
     std::optional<double> readoutSample() const;
-    // The measurement box's rows as tab-separated text with a header row;
-    // empty without a cursor.
+    // The measurement box's rows as tab-separated text with a header row, the
+    // numbers exact and ungrouped (see formatExact()); empty without a cursor.
     QString measurementText() const;
 
 signals:
