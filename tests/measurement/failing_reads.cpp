@@ -14,6 +14,8 @@ std::atomic<int> badByteError = 0;
 std::atomic<std::uint64_t> badByte = 0;
 }  // namespace
 
+bool readsCanFail() { return true; }
+
 void failNextRead(int error) { pendingError = error; }
 
 void failReadsAt(std::uint64_t offset, int error) {

@@ -5,7 +5,15 @@
 #include <cstdint>
 
 // The core's tests are linked with the system's pread() wrapped (--wrap=pread),
-// so that a test can make reads of a file fail with a system error.
+// so that a test can make reads of a file fail with a system error. Windows
+// offers no such seam: there reads never fail on demand.
+
+// Whether reads can be made to fail here; a test that needs it skips itself
+// otherwise (readFailuresOrSkip).
+bool readsCanFail();
+#define readFailuresOrSkip() \
+    if (!readsCanFail())     \
+    GTEST_SKIP() << "reads cannot be made to fail on this system"
 
 // Makes the next read fail.
 void failNextRead(int error);

@@ -119,6 +119,7 @@ TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItA
 // Not taken for where the lines that arrived end, which would leave the
 // lines after it unseen for good.
 TEST_F(Following, UnreadableByteIsReportedUntilItCanBeRead) {
+    readFailuresOrSkip();
     append("1\n2\n3\n");
     failReadsAt(8, EIO);  // the "3"
     EXPECT_EQ(failureMessage([&] { load(true); }), "I/O error 5");
@@ -235,7 +236,7 @@ TEST_F(Following, AChangedFileIsReadOnOnlyWhereItGrewElseFollowingStops) {
         std::optional<std::string> message;
         std::vector<double> plotted;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"appended", [this] { append("2\n"); }, std::nullopt, {volts(1), volts(2)}},
         {"rewritten whole with the same lines and one more",
          [this] { folder.write("grows.txt", "0\n5\n1\n2\n"); },
@@ -250,12 +251,14 @@ TEST_F(Following, AChangedFileIsReadOnOnlyWhereItGrewElseFollowingStops) {
          [this] { folder.write("grows.txt", "0\n5\n7\n"); },
          stopped,
          {volts(1)}},
-        {"replaced by a move",
-         [this] { std::filesystem::rename(folder.write("new.txt", "0\n5\n1\n2\n3\n4\n"), path); },
-         stopped,
-         {volts(1)}},
-        {"removed", [this] { std::filesystem::remove(path); }, stopped, {volts(1)}},
     };
+#if !defined(_WIN32)  // Windows keeps the name of a file held open
+    cases.push_back({"removed", [this] { std::filesystem::remove(path); }, stopped, {volts(1)}});
+    cases.push_back({"replaced by a move",
+                     [this] { std::filesystem::rename(folder.write("new.txt", "0\n5\n1\n2\n3\n4\n"), path); },
+                     stopped,
+                     {volts(1)}});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         view = RecordingView();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <cstdint>
 #include <limits>
@@ -202,9 +204,11 @@ TEST(RealRule, LooksOnlyBeforeTheFirstNul) {
 
 TEST(RealRule, IgnoresTheProcessLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+    // POSIX's names, then Windows'.
+    const char* const withComma[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "German_Germany", "French_France"};
+    if (std::none_of(std::begin(withComma), std::end(withComma),
+                     [](const char* name) { return std::setlocale(LC_ALL, name) != nullptr; }))
         GTEST_SKIP() << "no locale with a decimal comma installed";
-    }
     const double point = toReal("2.5", '.');
     const double comma = toReal("2,5", ',');
     std::setlocale(LC_ALL, previous.c_str());

@@ -332,6 +332,7 @@ TEST_F(Playback, BadReadingIsSkippedAndPlaybackGoesOn) {
 // A tick whose read fails changes nothing; the next one plays the same
 // reading whole, even when the failure came in the middle of its line.
 TEST_F(Playback, FailedReadIsRetriedWholeByTheNextTick) {
+    readFailuresOrSkip();
     // The ones fill the reader's buffer but for its last two bytes or three,
     // so that "255" runs over it.
     const std::size_t ones = (SampleFile::bufferSize - 5) / 2;

@@ -268,6 +268,7 @@ TEST_F(PlotRest, StoppedChunksLeaveTheFileAfterThePointsPlotted) {
 // A read that fails stops plotting there: the points before stay, and the
 // file goes on with the first line not plotted.
 TEST_F(PlotRest, ReadFailureKeepsThePointsBeforeAndTheFileAtTheFirstLineNotPlotted) {
+    readFailuresOrSkip();
     const std::string file = folder.write("long.txt", readingsFile(200'000));
     for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{3000, 3}}) {
         MeasurementState state;
@@ -322,6 +323,7 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
 // then report the failure, as reading line by line does, wherever it lies
 // against chunk edges; a line before it that fails is reported instead.
 TEST_F(PlotRest, UnreadableByteEndsThePointsAfterTheWholeLinesBeforeIt) {
+    readFailuresOrSkip();
     // A header of four bytes and readings of four ("123\n"): with chunks of
     // 4k + 2 bytes, the second chunk starts inside a line and the third at one.
     constexpr std::uint64_t dataStart = 4;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "failing_reads.h"
 #include "failure_message.h"
@@ -148,21 +150,25 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore) {
 TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage) {
     write("file.txt", "1\n");
     fs::create_directory("folder");
-    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     struct Case {
         std::string name;
         const char* message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"missing.txt", "File not found"},
         {"", "File not found"},
         {"no-folder/missing.txt", "Invalid filename"},
         {"file.txt/missing.txt", "Invalid filename"},
-        {std::string(5000, 'n'), "Invalid filename"},
         {"folder", "File access denied"},
-        {"fifo", "File access denied"},  // would block if opened blocking
-        {"/dev/zero", "File access denied"},
     };
+#if defined(_WIN32)
+    cases.push_back({"NUL", "File access denied"});
+#else
+    cases.push_back({std::string(5000, 'n'), "Invalid filename"});
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    cases.push_back({"fifo", "File access denied"});  // would block if opened blocking
+    cases.push_back({"/dev/zero", "File access denied"});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 40));
         SampleFile file;
@@ -172,6 +178,9 @@ TEST_F(SampleFileTest, RefusesWhatItCannotOpenWithTheSystemMessage) {
     }
 }
 
+// What POSIX systems alone have: permissions that even the owner obeys, and
+// a file that cannot be read.
+#if !defined(_WIN32)
 TEST_F(SampleFileTest, UnreadableFileIsAccessDenied) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root, which may read any file";
@@ -189,10 +198,12 @@ TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber) {
         GTEST_SKIP() << "/proc/self/mem not available: " << *failure;
     EXPECT_EQ(failureMessage([&] { file.readLine(); }), "I/O error 5");
 }
+#endif
 
 // A read that fails in the middle of a line loses nothing: the next read
 // gives the whole line.
 TEST_F(SampleFileTest, LineWhoseReadFailsPartWayIsReadWholeNextTime) {
+    readFailuresOrSkip();
     std::string filler;
     while (filler.size() < chunk - 3)
         filler += "1\n";

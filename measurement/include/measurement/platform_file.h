@@ -17,8 +17,10 @@ namespace measurement {
 class PlatformFile final : public ByteSource {
 public:
     // Opens the named regular file read-only; relative names resolve against
-    // the current folder. Anything else (a folder, a FIFO, a device, a socket)
-    // is refused with "File access denied" without waiting on it.
+    // the current folder. Anything else (a folder, a FIFO, a device, a
+    // socket) is refused with "File access denied" without waiting on it. On
+    // Windows the name is UTF-8, and a writer may go on appending to the
+    // file, renaming or deleting it while it is open.
     explicit PlatformFile(const std::string& name);
 
     // Closes the file if still open, ignoring any failure.
@@ -43,7 +45,11 @@ public:
     void close();
 
 private:
+#if defined(_WIN32)
+    void* handle_;  // the system's HANDLE
+#else
     int handle_;
+#endif
 };
 
 }  // namespace measurement

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// POSIX (with the C library's strtold_l); another system needs only its own
-// copy of this file.
+// POSIX (with the C library's strtold_l); platform_locale_windows.cpp is the
+// same for Windows.
 #include "platform_locale.h"
 
 #include <locale.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// POSIX implementation; another system needs only its own copy of this file.
+// POSIX; platform_file_windows.cpp is the same for Windows.
 #include "measurement/platform_file.h"
 
 #include <fcntl.h>
