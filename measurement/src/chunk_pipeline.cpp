@@ -31,11 +31,19 @@ ChunkPipeline::ChunkPipeline(const ByteSource& bytes, const ConversionTable& tab
     workers_.reserve(plan.workers);
     for (std::size_t i = 0; i < plan.workers; ++i) {
         try {
-            workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+            workers_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
             break;  // those started do the work; with none, the caller does
         }
     }
+}
+
+ChunkPipeline::~ChunkPipeline() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
 }
 
 const ConvertedChunk& ChunkPipeline::next() {
@@ -60,10 +68,14 @@ const ConvertedChunk& ChunkPipeline::next() {
     return slot.chunk;
 }
 
-void ChunkPipeline::work(std::stop_token stop) {
+void ChunkPipeline::work() {
     std::unique_lock lock(mutex_);
-    while (changed_.wait(lock, stop, [&] { return mayTakeNext(); }))
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || mayTakeNext(); });
+        if (stopping_)
+            return;
         convertNext(lock);
+    }
 }
 
 bool ChunkPipeline::mayTakeNext() const { return taken_ < released_ + slots_.size() && taken_ <= lastChunk_; }

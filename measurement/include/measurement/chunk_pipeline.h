@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -36,7 +35,7 @@ public:
     ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start, ChunkPlan plan,
                   std::size_t marksEvery, std::size_t firstIndex);
     // Stops the workers, dropping what they converted ahead.
-    ~ChunkPipeline() = default;
+    ~ChunkPipeline();
 
     ChunkPipeline(const ChunkPipeline&) = delete;
     ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -54,7 +53,7 @@ private:
         bool ready = false;          // converted and summarised
     };
 
-    void work(std::stop_token stop);
+    void work();
     // With the lock held: whether the next chunk may be taken now.
     bool mayTakeNext() const;
     // With the lock held: takes the next chunk and converts it, then
@@ -72,14 +71,17 @@ private:
     std::vector<Slot> slots_;  // chunk i in slot i % size
 
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    // A plain condition and a flag rather than stop tokens: MinGW-w64's
+    // stop_callback can miss the wake-up, leaving a worker waiting for ever.
+    std::condition_variable changed_;
+    bool stopping_ = false;
     std::size_t taken_ = 0;              // chunks begun, by workers or the caller
     std::size_t handedOut_ = 0;          // chunks handed to the caller
     std::size_t released_ = 0;           // chunks whose slots are free again
     std::size_t lastChunk_ = SIZE_MAX;   // after which there is nothing to convert
     std::size_t placed_ = 0;             // chunks whose first index is known
     std::size_t nextIndex_;              // the first index of chunk placed_
-    std::vector<std::jthread> workers_;  // last: they stop first
+    std::vector<std::jthread> workers_;  // last: joined first, once told to stop
 };
 
 }  // namespace measurement
