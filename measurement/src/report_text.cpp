@@ -43,7 +43,8 @@ std::string reportText(std::string_view message) {
     std::string text;
     const std::size_t closingQuote = message.rfind('\'');
     if (message.starts_with('\'') && closingQuote > 0) {
-        text = "'" + shownText(message.substr(1, closingQuote - 1), longestQuotedText);
+        text += '\'';
+        text += shownText(message.substr(1, closingQuote - 1), longestQuotedText);
         text += shownText(message.substr(closingQuote));
     } else {
         text = shownText(message);
