@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <system_error>
 
+#include "measurement/platform_cpu.h"
+
 namespace measurement {
 
 ChunkPlan chunkPlanFor(std::uint64_t bytes) {
     // Small enough that a chunk's bytes and readings stay in the cache.
     constexpr std::size_t chunkBytes = 512 * 1024;
     // A chunk or two convert in less time than threads take to start; the
-    // caller converts too, so one core is left to it.
-    const std::size_t cores = std::thread::hardware_concurrency();
+    // caller converts too, so one of the cores it may use is left to it.
+    const std::size_t cores = usableCores();
     if (bytes <= 2 * chunkBytes || cores < 2)
         return {chunkBytes, 0};
     return {chunkBytes, cores - 1};

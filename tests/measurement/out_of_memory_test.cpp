@@ -4,6 +4,7 @@
 // limited: it stops with "Out of memory", keeping the points plotted so far.
 // A view that runs out of memory keeps both curves with the same samples.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <new>
 #include <sstream>
@@ -28,11 +29,29 @@ struct Result {
     bool fileOpen = false;
 };
 
+// Leaves the process two of the processors it may use: a Load starts a
+// worker a processor, and each takes address space of its own (a stack).
+void useTwoCores() {
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+        if (CPU_ISSET(cpu, &usable)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    sched_setaffinity(0, sizeof two, &two);
+}
+
 // Loads `file` with "don't simulate" in a child process allowed `headroom`
 // bytes of address space more than it uses at the start, the view holding
-// room for `pointsReserved` points before.
+// room for `pointsReserved` points before, on two processors whatever the
+// machine has.
 Result loadWithLimitedMemory(const std::string& file, std::size_t headroom, std::size_t pointsReserved) {
     const std::string report = inChild([&] {
+        useTwoCores();
         MeasurementState state;
         RecordingView view;
         FormCreate(state, view);

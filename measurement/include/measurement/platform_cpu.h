@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <cstddef>
+
 namespace measurement {
 
 #if defined(__x86_64__)
@@ -9,5 +11,9 @@ namespace measurement {
 // needs (reading_scanner.h).
 bool avx2Supported();
 #endif
+
+// The processors this process may run on (its affinity, as `taskset` or a
+// container sets it), at least 1.
+std::size_t usableCores();
 
 }  // namespace measurement
