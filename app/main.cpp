@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
         if (runtimeFolder->isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
     }
-    if (exporting)
+    const bool exportingCsv = line.action == CommandLine::Action::ExportCsv;
+    if (exporting && !exportingCsv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    else if (!displayAvailable()) {
+    else if (!exporting && !displayAvailable()) {
         std::fputs("membaca: no display available (set DISPLAY or run under xvfb-run)\n", stderr);
         return 1;
     }
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
     // The arguments are membaca's alone: Qt is given none of its own to obey.
     int qtArgumentCount = 1;
     char* qtArguments[] = {argv[0], nullptr};
+    // A CSV needs no widget, nor a display to draw on.
+    if (exportingCsv) {
+        const QCoreApplication application(qtArgumentCount, qtArguments);
+        return runHeadlessExport(line);
+    }
     QApplication application(qtArgumentCount, qtArguments);
     // The desktop names the window after the menu entry, not the executable.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.membaca.membaca"));

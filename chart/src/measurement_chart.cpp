@@ -155,8 +155,8 @@ void MeasurementChart::styleAxes() {
     }
 }
 
-int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
-    auto* series = new LineSeries(xAxis, yAxis);
+int MeasurementChart::addSeries(const QString& name, const QColor& colour, const model::Curve* curve) {
+    auto* series = new LineSeries(xAxis, yAxis, curve);
     series->setName(name);
     series->setPen(QPen(colour, 1, Qt::SolidLine));
     series->setAntialiased(false);
@@ -170,13 +170,17 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     return static_cast<int>(series_.size()) - 1;
 }
 
-void MeasurementChart::append(int series, double x, double y) {
-    series_.at(series)->append(x, y);
-    widenLegendFor(series);
+void MeasurementChart::pointsChanged() {
+    widenLegend();
     if (scalesHeld_ > 0)
         scalesDue_ = true;
     else
         applyScales();
+}
+
+void MeasurementChart::pointsCleared() {
+    applyScales();
+    emit cleared();
 }
 
 MeasurementChart::ScalesMovedOnce::ScalesMovedOnce(MeasurementChart& chart) : chart_(chart) {
@@ -192,25 +196,6 @@ MeasurementChart::ScalesMovedOnce::~ScalesMovedOnce() {
         // Still due: the next redraw moves them.
         chart_.scheduleRedraw();
     }
-}
-
-void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
-                                          LowByteRun lowBytes, const PointStore* partner,
-                                          const measurement::LowByteSummary* summary) {
-    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes, partner, summary);
-    widenLegendFor(series);
-    applyScales();
-}
-
-void MeasurementChart::clear(int series) {
-    series_.at(series)->clear();
-    applyScales();
-    emit pointsCleared();
-}
-
-void MeasurementChart::clearFrom(int series, double x) {
-    series_.at(series)->clearFrom(x);
-    applyScales();
 }
 
 void MeasurementChart::setValueMaximum(double value) {
@@ -244,7 +229,7 @@ void MeasurementChart::setNumberSeparators(const NumberSeparators& separators) {
     scheduleRedraw();
 }
 
-const PointStore& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
+const model::Curve& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
 
 QString MeasurementChart::legendText(int series) const { return legendRows_.at(series)->text(); }
 
@@ -252,7 +237,7 @@ Limits MeasurementChart::pointsExtent() const {
     // Series are sorted by X, so each one's extent is its first and last point.
     std::optional<Limits> extent;
     for (const LineSeries* series : series_) {
-        const PointStore& points = series->points();
+        const model::Curve& points = series->points();
         if (points.empty())
             continue;
         const Limits own{points.x(0), points.x(points.size() - 1)};
@@ -263,10 +248,12 @@ Limits MeasurementChart::pointsExtent() const {
     return extent.value_or(Limits{});
 }
 
-void MeasurementChart::widenLegendFor(int series) {
-    const PointStore& points = series_.at(series)->points();
-    if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
-        keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+void MeasurementChart::widenLegend() {
+    for (const LineSeries* series : series_) {
+        const model::Curve& points = series->points();
+        if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
+            keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+    }
 }
 
 void MeasurementChart::fitLegendToValueLimits() {
