@@ -186,7 +186,7 @@ void BM_FirstPaint(benchmark::State& state) {
         QElapsedTimer sinceLoad;
         double seconds = 0;
         const std::size_t before = chart1->points(0).size();
-        QObject::connect(chart1, &QCustomPlot::afterReplot, [&] {
+        QObject::connect(chart1, &chart::MeasurementChart::redrawn, [&] {
             const std::size_t points = chart1->points(0).size();
             if (!form.painted && points > 0 && points != before) {
                 seconds = double(sinceLoad.nsecsElapsed()) / 1e9;

@@ -294,11 +294,6 @@ bool MeasurementChart::drawSurvivingOutOfMemory(const Draw& draw) {
     try {
         draw();
     } catch (const std::bad_alloc&) {
-        // QCustomPlot keeps refusing to replot once a replot has thrown, and
-        // a buffer it was drawing into stays busy: the next replot starts
-        // afresh.
-        mReplotting = false;
-        mPaintBuffers.clear();
         if (!lastDrawFailed_) {
             lastDrawFailed_ = true;
             emit outOfMemory();
@@ -314,34 +309,49 @@ void MeasurementChart::redrawNow() {
     const bool drawn = drawSurvivingOutOfMemory([this] {
         if (scalesDue_)
             applyScales();
-        // The labels are chosen for the axis lengths of the previous layout.
-        // When the layout changes those lengths, another pass settles them: a
-        // third one at most, when the value labels' new width moved the bottom
-        // axis.
-        for (int pass = 0; pass < 3; ++pass) {
-            replot();
-            if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
-                break;
+        settleLayout();
+        // The chart's own picture, drawn as an image of it would be: a
+        // replot that ran out of memory would leave QCustomPlot refusing to
+        // replot again, and a buffer of its own busy.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
+            frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            if (frame_.isNull())
+                throw std::bad_alloc();
+            frame_.setDevicePixelRatio(ratio);
         }
+        QCPPainter painter(&frame_);
+        toPainter(&painter, width(), height());
         readout_->refresh();
     });
     // Painting what was drawn may succeed between failing redraws: only a
     // redraw ends the failure.
-    if (drawn)
+    if (drawn) {
         lastDrawFailed_ = false;
-    else
+        update();
+        emit redrawn();
+    } else {
         redrawPending_ = true;
+    }
 }
 
-void MeasurementChart::layOutFor(QSize size) {
-    const QRect shown = viewport();
-    setViewport(QRect(QPoint(), size));
-    // The passes of redrawNow(), laid out without drawing.
+void MeasurementChart::settleLayout() {
+    // The labels are chosen for the axis lengths of the previous layout.
+    // When the layout changes those lengths, another pass settles them: a
+    // third one at most, when the value labels' new width moved the bottom
+    // axis.
     for (int pass = 0; pass < 3; ++pass) {
         updateLayout();
         if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
             break;
     }
+}
+
+void MeasurementChart::layOutFor(QSize size) {
+    const QRect shown = viewport();
+    setViewport(QRect(QPoint(), size));
+    settleLayout();
     setViewport(shown);
     // Back to the labels for the screen's size, drawn at the next redraw.
     if (size != shown.size())
@@ -432,15 +442,20 @@ void MeasurementChart::hideEvent(QHideEvent* event) {
 }
 
 void MeasurementChart::resizeEvent(QResizeEvent* event) {
-    QCustomPlot::resizeEvent(event);
+    // Not QCustomPlot's, which replots into buffers the chart does not show.
+    setViewport(rect());
+    QWidget::resizeEvent(event);
     scheduleRedraw();
 }
 
-void MeasurementChart::paintEvent(QPaintEvent* event) {
-    drawSurvivingOutOfMemory([this, event] {
-        QCustomPlot::paintEvent(event);
-        // Over the drawn chart, so that following the mouse redraws nothing.
+void MeasurementChart::paintEvent(QPaintEvent*) {
+    drawSurvivingOutOfMemory([this] {
         QPainter painter(this);
+        if (frame_.isNull())
+            painter.fillRect(rect(), palette().window());
+        else
+            painter.drawImage(QPoint(), frame_);
+        // Over the drawn chart, so that following the mouse redraws nothing.
         readout_->paint(painter);
         // Its keys act only while it has the focus, so it shows when it has.
         if (hasFocus()) {

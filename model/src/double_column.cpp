@@ -144,7 +144,8 @@ YStatistics DoubleColumn::yStatistics(std::size_t begin, std::size_t end) const 
 }
 
 ScaledMoments DoubleColumn::mergedMoments(const std::vector<YSummary>& summaries, std::size_t first,
-                                          std::size_t end, double pointsEach, double reference, double scale) {
+                                          std::size_t end, double pointsEach, double reference,
+                                          double scale) {
     if (end - first == 1)
         return ScaledMoments::of(summaries[first], pointsEach, reference, scale);
     const std::size_t middle = first + (end - first) / 2;

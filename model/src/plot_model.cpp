@@ -17,12 +17,14 @@ void PlotModel::settle() noexcept {
         tablesTaken_ = false;
     }
     for (std::size_t curve = 0; curve < curveCount; ++curve)
-        curves_[curve] = own_[curve] ? static_cast<const Curve&>(*own_[curve])
-                                     : Curve(readingsX_, TabulatedCodes{&readings_, tables_[curve], ranks_[curve]});
+        curves_[curve] = own_[curve]
+                             ? static_cast<const Curve&>(*own_[curve])
+                             : Curve(readingsX_, TabulatedCodes{&readings_, tables_[curve], ranks_[curve]});
 }
 
 void PlotModel::goOwnWay(std::size_t curve) {
-    own_[curve] = tablesTaken_ ? PointStore::copyOf(readingsX_, TabulatedCodes{&readings_, tables_[curve], ranks_[curve]})
+    own_[curve] = tablesTaken_ ? PointStore::copyOf(readingsX_,
+                                                    TabulatedCodes{&readings_, tables_[curve], ranks_[curve]})
                                : PointStore();
 }
 

@@ -102,7 +102,7 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     StandaloneChart designed(createChart2);
     MeasurementChart& chart = designed.chart;
     QCoreApplication::processEvents();  // QCustomPlot's own first replot, queued at its start
-    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    QSignalSpy replots(&chart, &MeasurementChart::redrawn);
 
     designed.append(1, 20);
     QTest::qWait(50);

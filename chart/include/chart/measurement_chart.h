@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
@@ -153,6 +154,8 @@ signals:
     void cleared();
     // A redraw or a paint ran out of memory, and the last redraw did not.
     void outOfMemory();
+    // A redraw has drawn the chart's picture, which its next paint shows.
+    void redrawn();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -170,6 +173,8 @@ protected:
 
 private:
     void layOut(const QString& title);
+    // Lays the chart out for its viewport, the labels fitted to the axes.
+    void settleLayout();
     // Lays the chart out for `size` pixels, as a redraw at that size would;
     // the screen's size comes back at the next redraw.
     void layOutFor(QSize size);
@@ -193,6 +198,7 @@ private:
     QSharedPointer<AxisLabels> bottomLabels_;
     QSharedPointer<AxisLabels> valueLabels_;
     std::vector<LineSeries*> series_;
+    QImage frame_;  // the picture drawn at the last redraw
     std::vector<LastValueLegendItem*> legendRows_;
     double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;

@@ -47,8 +47,8 @@ public:
     bool seesReadings(Series series) const { return !own_[index(series)]; }
 
     void append(double x, double volts, std::optional<double> degrees) override;
-    void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees, LowBytes lowBytes,
-                        const measurement::BatchSummary* summary) override;
+    void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees,
+                        LowBytes lowBytes, const measurement::BatchSummary* summary) override;
     void clear() override;
     void clearFrom(double x) noexcept override;
     std::unique_ptr<measurement::BatchSummariser> summariser() const override;

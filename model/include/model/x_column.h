@@ -25,7 +25,8 @@ public:
     std::size_t size() const { return size_; }
     bool running() const { return !explicit_; }
     double x(std::size_t index) const {
-        return explicit_ ? chunks_[index >> grid::chunkBits][index & grid::chunkMask] : first_ + double(index);
+        return explicit_ ? chunks_[index >> grid::chunkBits][index & grid::chunkMask]
+                         : first_ + double(index);
     }
     // Whether points from `x` on, one X apart, run on from the last point
     // (or start an empty column) while it is running.
