@@ -309,7 +309,6 @@ void MeasurementChart::redrawNow() {
     const bool drawn = drawSurvivingOutOfMemory([this] {
         if (scalesDue_)
             applyScales();
-        settleLayout();
         // The chart's own picture, drawn as an image of it would be: a
         // replot that ran out of memory would leave QCustomPlot refusing to
         // replot again, and a buffer of its own busy.
@@ -321,8 +320,13 @@ void MeasurementChart::redrawNow() {
                 throw std::bad_alloc();
             frame_.setDevicePixelRatio(ratio);
         }
-        QCPPainter painter(&frame_);
-        toPainter(&painter, width(), height());
+        // Laid out as settleLayout() does, drawn at each pass.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCPPainter painter(&frame_);
+            toPainter(&painter, width(), height());
+            if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
+                break;
+        }
         readout_->refresh();
     });
     // Painting what was drawn may succeed between failing redraws: only a

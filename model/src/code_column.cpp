@@ -35,7 +35,7 @@ void CodeColumn::append(std::span<const std::uint8_t> codes, const double* value
     }
     size_ += codes.size();
     while ((blocks_.size() + 1) * blockSize <= size_)
-        blocks_.push_back(extremesOfBlock(blocks_.size() * blockSize, values));
+        blocks_.push_back(extremesOfCodes(blocks_.size() * blockSize, (blocks_.size() + 1) * blockSize, values));
     while ((spans_.size() + 1) * blocksPerSpan <= blocks_.size()) {
         const std::size_t first = spans_.size() * blocksPerSpan;
         CodeSpan span{extremesOfSummaries(first, first + blocksPerSpan, values), {}};
@@ -118,11 +118,31 @@ CodeColumn CodeColumn::copy() const {
     return copy;
 }
 
+CodeExtremes CodeColumn::extremesOfCodes(std::size_t begin, std::size_t end, const double* values) const {
+    // Within one block, so within one chunk: read straight from it.
+    const std::uint8_t* codes = chunks_[begin >> chunkBits].get() + (begin & chunkMask);
+    const std::size_t count = end - begin;
+    if (order_ == Order::values) {
+        CodeExtremes extremes{codes[0], codes[0]};
+        for (std::size_t i = 1; i < count; ++i)
+            extremes = widened(extremes, {codes[i], codes[i]}, values);
+        return extremes;
+    }
+    // The least and greatest code, found a vector at a time.
+    std::uint8_t least = 255;
+    std::uint8_t greatest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        least = std::min(least, codes[i]);
+        greatest = std::max(greatest, codes[i]);
+    }
+    return {least, greatest};
+}
+
 CodeExtremes CodeColumn::extremes(std::size_t begin, std::size_t end, const double* values) const {
     CodeExtremes extremes{code(begin), code(begin)};
     const auto scan = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            extremes = widened(extremes, {code(i), code(i)}, values);
+        if (from < to)
+            extremes = widened(extremes, extremesOfCodes(from, to, values), values);
     };
     const std::size_t firstWhole = (begin + blockSize - 1) / blockSize;
     const std::size_t endWhole = end / blockSize;
@@ -169,24 +189,6 @@ void CodeColumn::count(std::size_t begin, std::size_t end, std::array<std::uint6
             counts[code] += pieceCounts[code];
         at += piece;
     }
-}
-
-CodeExtremes CodeColumn::extremesOfBlock(std::size_t first, const double* values) const {
-    const std::uint8_t* codes = chunks_[first >> chunkBits].get() + (first & chunkMask);
-    if (order_ == Order::values) {
-        CodeExtremes extremes{codes[0], codes[0]};
-        for (std::size_t i = 1; i < blockSize; ++i)
-            extremes = widened(extremes, {codes[i], codes[i]}, values);
-        return extremes;
-    }
-    // The least and greatest code, found a vector at a time.
-    std::uint8_t least = 255;
-    std::uint8_t greatest = 0;
-    for (std::size_t i = 0; i < blockSize; ++i) {
-        least = std::min(least, codes[i]);
-        greatest = std::max(greatest, codes[i]);
-    }
-    return {least, greatest};
 }
 
 CodeExtremes CodeColumn::extremesOfSummaries(std::size_t first, std::size_t end, const double* values) const {

@@ -76,7 +76,8 @@ private:
     void takeIn(const ReadingsSummary& summary, std::size_t size) noexcept;
     // The open block's and span's summaries again, after a cut.
     void summariseOpenParts() noexcept;
-    CodeExtremes extremesOfBlock(std::size_t first, const double* values) const;
+    // Of the codes [begin, end), within one block.
+    CodeExtremes extremesOfCodes(std::size_t begin, std::size_t end, const double* values) const;
     CodeExtremes extremesOfSummaries(std::size_t first, std::size_t end, const double* values) const;
     CodeExtremes widened(CodeExtremes extremes, CodeExtremes more, const double* values) const;
     // The code of the lower (higher) of two, the first of equal ones.
