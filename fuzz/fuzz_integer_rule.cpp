@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "membaca/failure.h"
 #include "property.h"
 
 namespace {
@@ -69,7 +69,7 @@ template <typename Read>
 std::string outcome(Read read, std::string_view text) {
     try {
         return std::to_string(read(text));
-    } catch (const measurement::Failure& failure) {
+    } catch (const membaca::Failure& failure) {
         return failure.what();
     }
 }

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "measurement/failure.h"
 #include "measurement/plot_view.h"
 #include "measurement/plotting.h"
+#include "membaca/failure.h"
 #include "property.h"
 #include "scratch_file.h"
 
@@ -82,7 +82,7 @@ Outcome plotted(const Header& header, PointsPlot& view, Plot plot) {
     Outcome outcome;
     try {
         plot(state);
-    } catch (const measurement::Failure& failure) {
+    } catch (const membaca::Failure& failure) {
         outcome.failure = failure.message();
     }
     outcome.points[0] = view.points[0];

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "membaca/failure.h"
 #include "property.h"
 
 namespace {
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!sameDouble(value, expected))
             fuzz::violated(
                 "read as " + shown(value) + ", strtold of " + *number + " gives " + shown(expected), input);
-    } catch (const measurement::Failure& failure) {
+    } catch (const membaca::Failure& failure) {
         const std::string_view message = failure.what();
         const std::string invalid = "'" + std::string(text) + "' is not a valid floating point value";
         if (message == "Floating point overflow") {

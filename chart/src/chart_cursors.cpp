@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "chart/measurement_chart.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace chart {
 
@@ -55,9 +55,9 @@ void ChartCursors::clear() {
 
 void ChartCursors::setRate(std::optional<double> readingsASecond) {
     if (readingsASecond && !(std::isfinite(*readingsASecond) && *readingsASecond > 0))
-        throw measurement::Failure("The sample rate must be a positive number of readings a second");
+        throw membaca::Failure("The sample rate must be a positive number of readings a second");
     if (readingsASecond && *readingsASecond < lowestRate)
-        throw measurement::Failure("The sample rate must be at least 1e-280 readings a second");
+        throw membaca::Failure("The sample rate must be at least 1e-280 readings a second");
     rate_ = readingsASecond;
     emit changed();
 }

@@ -4,7 +4,7 @@
 
 #include <QThread>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "port_reader.h"
 
 namespace device {
@@ -14,7 +14,7 @@ Recorder::Recorder(QObject* parent) : QObject(parent) {}
 Recorder::~Recorder() {
     try {
         stop();
-    } catch (const measurement::Failure&) {
+    } catch (const membaca::Failure&) {
         // Nobody is left to tell.
     }
 }
@@ -33,7 +33,7 @@ void Recorder::start(const RecordingRequest& request) {
     if (!failure.isEmpty()) {
         thread->quit();
         thread->wait();
-        throw measurement::Failure(failure.toStdString());
+        throw membaca::Failure(failure.toStdString());
     }
     PortReader* const started = reader.get();
     // Queued: both come from the reader's thread. One may arrive from a
@@ -63,7 +63,7 @@ void Recorder::stop() {
         reader, [reader] { reader->finish(); }, Qt::BlockingQueuedConnection);
     const QString failure = wrapUp();
     if (!failure.isEmpty())
-        throw measurement::Failure(failure.toStdString());
+        throw membaca::Failure(failure.toStdString());
 }
 
 QString Recorder::wrapUp() {

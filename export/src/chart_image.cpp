@@ -17,7 +17,7 @@
 
 #include "chart/measurement_chart.h"
 #include "export/output_file.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ QImage chartImage(std::span<const ChartPicture> charts) {
 void writeChartImage(const QString& path, std::span<const ChartPicture> charts) {
     const std::optional<ImageFormat> format = imageFormatOf(path);
     if (!format)
-        throw measurement::Failure(unknownImageFormatText(path).toLatin1().toStdString());
+        throw membaca::Failure(unknownImageFormatText(path).toLatin1().toStdString());
     OutputFile file(path);
     writePicture(file, *format, charts);
     file.commit();

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace {
 
@@ -57,6 +57,6 @@ void OutputFile::commit() {
 
 void OutputFile::fail(const QString& reason) const {
     // Messages are single-byte text, as the sample files' lines are.
-    throw measurement::Failure(
+    throw membaca::Failure(
         QStringLiteral("Cannot write '%1': %2").arg(path_, reason).toLatin1().toStdString());
 }

@@ -20,7 +20,7 @@
 #include "export/chart_image.h"
 #include "export/csv_export.h"
 #include "export_progress.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "sample_rate_dialog.h"
 #include "save_dialog.h"
 #include "statistics_dialog.h"

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "error_report.h"
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "membaca/failure.h"
 #include "record_dialog.h"
 
 namespace {
@@ -116,7 +116,7 @@ void DeviceRecording::ended(const QString& reason) {
         following_.ended(recorder_.request().file);
     loaded_ = false;
     if (!reason.isEmpty())
-        reports_.show(std::make_exception_ptr(measurement::Failure(reason.toStdString())));
+        reports_.show(std::make_exception_ptr(membaca::Failure(reason.toStdString())));
 }
 
 QString DeviceRecording::statusLine() const {

@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 PlaybackTimer::PlaybackTimer(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -22,7 +22,7 @@ void PlaybackTimer::start() {
     ticksDelivered_ = 0;
     timer_->start();
     if (!timer_->isActive())
-        throw measurement::Failure("Not enough timers available");
+        throw membaca::Failure("Not enough timers available");
 }
 
 void PlaybackTimer::stop() { timer_->stop(); }

@@ -16,7 +16,7 @@ class PlaybackTimer : public QObject {
 public:
     explicit PlaybackTimer(QObject* parent);
 
-    // Starting a running timer changes nothing. Throws measurement::Failure
+    // Starting a running timer changes nothing. Throws membaca::Failure
     // "Not enough timers available" when the system has no timer left.
     void start();
     // No tick comes after it, not even one still to be caught up.

@@ -3,7 +3,7 @@
 #include "measurement/conversion_table.h"
 
 #include "measurement/conversions.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -15,7 +15,7 @@ ConversionTable::ConversionTable(double range, double lowestPoint) {
         try {
             volts_[index] = measurement::voltage(reading, range, lowestPoint);
             degrees_[index] = measurement::degrees(volts_[index]);
-        } catch (const Failure&) {
+        } catch (const membaca::Failure&) {
             overflows_[index] = true;
             overflowsAny_ = true;
         }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -18,7 +18,7 @@ namespace {
 double storeAsDouble(long double value) {
     const double stored = static_cast<double>(value);
     if (std::isinf(stored) && !std::isinf(value))
-        throw Failure("Floating point overflow");
+        throw membaca::Failure("Floating point overflow");
     return stored;
 }
 

@@ -9,10 +9,10 @@
 
 #include "measurement/byte_source.h"
 #include "measurement/conversion_table.h"
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
 #include "measurement/reading_scanner.h"
 #include "measurement/sample_file.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -175,7 +175,7 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
         std::int32_t reading;
         try {
             reading = toReading(text);
-        } catch (const Failure&) {
+        } catch (const membaca::Failure&) {
             failure_ = std::current_exception();
             stopLine_.assign(text);
             stoppedAtLine_ = true;

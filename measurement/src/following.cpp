@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "measurement/failure.h"
 #include "measurement/followed_file.h"
 #include "measurement/plotting.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -19,7 +19,7 @@ void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
     if (!followed.truncatedOrReplaced())
         return;
     view.uncheckFollow();
-    throw Failure("The followed file was truncated or replaced; following stopped");
+    throw membaca::Failure("The followed file was truncated or replaced; following stopped");
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
     while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
         try {
             plotLine(state, view.plot());
-        } catch (const Failure&) {
+        } catch (const membaca::Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
         }
@@ -81,7 +81,7 @@ void FollowedFileEnded(MeasurementState& state, MainView& view) {
         state.DataFile.readLine(state.LineText);
         try {
             plotLine(state, view.plot());
-        } catch (const Failure&) {
+        } catch (const membaca::Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
         }

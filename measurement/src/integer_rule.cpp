@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 namespace {
 
 [[noreturn]] void reject(std::string_view text) {
-    throw quotingFailure(text, " is not a valid integer value");
+    throw membaca::quotingFailure(text, " is not a valid integer value");
 }
 
 int hexDigitValue(char c) {

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "measurement/conversions.h"
-#include "measurement/failure.h"
 #include "measurement/followed_file.h"
 #include "measurement/following.h"
 #include "measurement/numbers.h"
 #include "measurement/plotting.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -23,7 +23,7 @@ using Control = MainView::Control;
 const char* const defaultFileName = "datsim.txt";
 
 // Made while memory lasts: a thrown copy shares its message and needs none.
-const Failure outOfMemory{std::string(outOfMemoryMessage)};
+const membaca::Failure outOfMemory{std::string(membaca::outOfMemoryMessage)};
 
 // Both lines are shown before either is converted, and the values come from
 // the boxes, so what the user sees is what was converted.

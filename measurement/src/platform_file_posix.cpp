@@ -8,27 +8,27 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 namespace {
 
-Failure failureFor(int error) {
+membaca::Failure failureFor(int error) {
     switch (error) {
     case ENOENT:
-        return Failure("File not found");
+        return membaca::Failure("File not found");
     case ENOTDIR:
     case ENAMETOOLONG:
-        return Failure("Invalid filename");
+        return membaca::Failure("Invalid filename");
     case EMFILE:
     case ENFILE:
-        return Failure("Too many open files");
+        return membaca::Failure("Too many open files");
     case EACCES:
     case EPERM:
     case EISDIR:
-        return Failure("File access denied");
+        return membaca::Failure("File access denied");
     default:
-        return Failure("I/O error " + std::to_string(error));
+        return membaca::Failure("I/O error " + std::to_string(error));
     }
 }
 
@@ -41,12 +41,12 @@ bool folderOfExists(const std::string& name) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-Failure openFailureFor(int error, const std::string& name) {
+membaca::Failure openFailureFor(int error, const std::string& name) {
     if (error == ENOENT && !folderOfExists(name))
-        return Failure("Invalid filename");
+        return membaca::Failure("Invalid filename");
     // Opening a socket, or a device without a driver, fails this way.
     if (error == ENXIO)
-        return Failure("File access denied");
+        return membaca::Failure("File access denied");
     return failureFor(error);
 }
 
@@ -57,7 +57,7 @@ void requireRegularFile(int handle) {
     if (::fstat(handle, &info) != 0)
         throw failureFor(errno);
     if (!S_ISREG(info.st_mode))
-        throw Failure("File access denied");
+        throw membaca::Failure("File access denied");
     const int flags = ::fcntl(handle, F_GETFL);
     if (flags == -1 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) == -1)
         throw failureFor(errno);

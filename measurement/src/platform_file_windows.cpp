@@ -8,31 +8,31 @@
 #include <algorithm>
 #include <string>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 namespace {
 
 // The messages of the POSIX side, from Windows' own codes.
-Failure failureFor(DWORD error) {
+membaca::Failure failureFor(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
-        return Failure("File not found");
+        return membaca::Failure("File not found");
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_DRIVE:
     case ERROR_DIRECTORY:
-        return Failure("Invalid filename");
+        return membaca::Failure("Invalid filename");
     case ERROR_TOO_MANY_OPEN_FILES:
-        return Failure("Too many open files");
+        return membaca::Failure("Too many open files");
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return Failure("File access denied");
+        return membaca::Failure("File access denied");
     default:
-        return Failure("I/O error " + std::to_string(error));
+        return membaca::Failure("I/O error " + std::to_string(error));
     }
 }
 
@@ -43,7 +43,7 @@ std::wstring wideName(const std::string& name) {
     const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
                                            static_cast<int>(name.size()), nullptr, 0);
     if (size == 0)
-        throw Failure("Invalid filename");
+        throw membaca::Failure("Invalid filename");
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
                           wide.data(), size);
@@ -58,7 +58,7 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 PlatformFile::PlatformFile(const std::string& name) {
     // The system takes no name for a path of its own; POSIX systems say so.
     if (name.empty())
-        throw Failure("File not found");
+        throw membaca::Failure("File not found");
     // Sample files are read from start to end: the cache reads ahead further.
     handle_ = ::CreateFileW(wideName(name).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -67,7 +67,7 @@ PlatformFile::PlatformFile(const std::string& name) {
     // A console, a port (COM1), NUL or a pipe: not a file of readings.
     if (::GetFileType(handle_) != FILE_TYPE_DISK) {
         ::CloseHandle(handle_);
-        throw Failure("File access denied");
+        throw membaca::Failure("File access denied");
     }
 }
 

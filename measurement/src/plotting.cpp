@@ -9,9 +9,9 @@
 
 #include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
 #include "measurement/platform_file.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -50,7 +50,7 @@ void plotLine(MeasurementState& state, PlotView& view) {
     std::exception_ptr overflow;
     try {
         degreesOfVolts = degrees(volts);
-    } catch (const Failure&) {
+    } catch (const membaca::Failure&) {
         overflow = std::current_exception();
     }
     view.append(state.SampleX, volts, degreesOfVolts);

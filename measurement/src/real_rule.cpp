@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "measurement/failure.h"
 #include "measurement/numbers.h"
+#include "membaca/failure.h"
 #include "platform_locale.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -16,7 +16,7 @@ namespace measurement {
 namespace {
 
 [[noreturn]] void reject(std::string_view text) {
-    throw quotingFailure(text, " is not a valid floating point value");
+    throw membaca::quotingFailure(text, " is not a valid floating point value");
 }
 
 // Reads the text forward, one byte at a time.
@@ -102,7 +102,7 @@ double toReal(std::string_view given, char decimalSeparator) {
         reject(given);
     const double stored = static_cast<double>(extended);
     if (std::isinf(stored))
-        throw Failure("Floating point overflow");
+        throw membaca::Failure("Floating point overflow");
     return stored;
 }
 

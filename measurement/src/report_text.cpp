@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -57,10 +57,10 @@ std::string reportText(std::string_view message) {
 std::string reportText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const Failure& ours) {
+    } catch (const membaca::Failure& ours) {
         return reportText(ours.message());  // what() would end at a NUL in a quoted line
     } catch (const std::bad_alloc&) {
-        return reportText(outOfMemoryMessage);
+        return reportText(membaca::outOfMemoryMessage);
     } catch (const std::exception& other) {
         return reportText(other.what());
     }

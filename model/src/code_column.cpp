@@ -35,7 +35,8 @@ void CodeColumn::append(std::span<const std::uint8_t> codes, const double* value
     }
     size_ += codes.size();
     while ((blocks_.size() + 1) * blockSize <= size_)
-        blocks_.push_back(extremesOfCodes(blocks_.size() * blockSize, (blocks_.size() + 1) * blockSize, values));
+        blocks_.push_back(
+            extremesOfCodes(blocks_.size() * blockSize, (blocks_.size() + 1) * blockSize, values));
     while ((spans_.size() + 1) * blocksPerSpan <= blocks_.size()) {
         const std::size_t first = spans_.size() * blocksPerSpan;
         CodeSpan span{extremesOfSummaries(first, first + blocksPerSpan, values), {}};

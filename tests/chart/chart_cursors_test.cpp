@@ -12,8 +12,8 @@
 #include "chart/chart_cursors.h"
 #include "chart/number_format.h"
 #include "cursor_layer.h"
-#include "measurement/failure.h"
 #include "measurement_table.h"
+#include "membaca/failure.h"
 #include "shown_chart.h"
 
 namespace chart {
@@ -365,7 +365,7 @@ TEST(ChartCursors, ReadoutTellsTimeOnceTheRateIsKnown) {
     charts.cursors.setRate(std::nullopt);
     EXPECT_TRUE(charts.chart.readoutText(thirty).startsWith("sample 30\n"));
     for (const double refused : {0.0, -1.0, std::nan(""), double(INFINITY), 1e-320, 1e-281})
-        EXPECT_THROW(charts.cursors.setRate(refused), measurement::Failure);
+        EXPECT_THROW(charts.cursors.setRate(refused), membaca::Failure);
 }
 
 TEST(ChartCursors, ClearingTheCurvesOfEitherChartClearsTheCursors) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart/measurement_chart.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "shown_chart.h"
 
 namespace chart {
@@ -136,7 +136,7 @@ TEST(ChartMouse, ZoomFixesTheBottomAxisUntilRestored) {
 TEST(ChartMouse, WhileZoomedTheLimitsAreTheZoomedOnesAndRestoreUndoesTheirChanges) {
     ShownChart shown;
     shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
-    EXPECT_THROW(shown.chart.setValueMinimum(4), measurement::Failure);  // above the zoomed 3.75
+    EXPECT_THROW(shown.chart.setValueMinimum(4), membaca::Failure);  // above the zoomed 3.75
     shown.chart.setValueMaximum(3);
     shown.expectScales({25, 75}, {1.25, 3}, "changed while zoomed");
     shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));

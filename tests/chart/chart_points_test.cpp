@@ -13,7 +13,7 @@
 
 #include "chart/measurement_chart.h"
 #include "failure_message.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "standalone_chart.h"
 
 namespace chart {
@@ -217,7 +217,7 @@ TEST(ChartPoints, SecondLoadBelowTheFirstRangeIsRefusedAtTheMaximum) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(7);  // lowest point 3, range 4
     voltage.chart.setValueMinimum(3);
-    EXPECT_THROW(voltage.chart.setValueMaximum(-5), measurement::Failure);  // lowest point -10, range 5
+    EXPECT_THROW(voltage.chart.setValueMaximum(-5), membaca::Failure);  // lowest point -10, range 5
     EXPECT_EQ(voltage.chart.valueMinimum(), 3);
     EXPECT_EQ(voltage.chart.valueMaximum(), 7);
 }

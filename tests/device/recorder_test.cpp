@@ -18,7 +18,7 @@
 
 #include "device/recorder.h"
 #include "failure_message.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "pseudo_terminal.h"
 #include "temp_folder.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "failure_message.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 using namespace measurement;
 
@@ -47,7 +47,7 @@ TEST(Conversions, ResultsBeyondDoubleOverflow) {
     const double huge = std::numeric_limits<double>::max();
     EXPECT_EQ(failureMessage([&] { voltage(255, huge, huge); }), "Floating point overflow");
     EXPECT_NO_THROW(voltage(0, huge, huge));
-    EXPECT_THROW(degrees(huge), Failure);
-    EXPECT_THROW(spanTop(huge, huge), Failure);
+    EXPECT_THROW(degrees(huge), membaca::Failure);
+    EXPECT_THROW(spanTop(huge, huge), membaca::Failure);
     EXPECT_EQ(spanTop(2, 1.5), 3.5);
 }

@@ -68,8 +68,8 @@ TEST(IntegerRule, RejectsWithTheWholeTextInTheMessage) {
 TEST(IntegerRule, LooksOnlyBeforeTheFirstNul) {
     EXPECT_EQ(toInteger("12\0abc"sv), 12);
     EXPECT_EQ(toInteger("$F\0F"sv), 15);
-    EXPECT_THROW(toInteger("\0 12"sv), Failure);
-    EXPECT_THROW(toInteger("1 \0"sv), Failure);
+    EXPECT_THROW(toInteger("\0 12"sv), membaca::Failure);
+    EXPECT_THROW(toInteger("1 \0"sv), membaca::Failure);
 }
 
 // The fast path for readings gives what the rule gives, value or message,
@@ -199,7 +199,7 @@ TEST(RealRule, LongNumbersAreJudgedWhole) {
 
 TEST(RealRule, LooksOnlyBeforeTheFirstNul) {
     EXPECT_EQ(toReal("2.5\0junk"sv, '.'), 2.5);
-    EXPECT_THROW(toReal("\0002.5"sv, '.'), Failure);
+    EXPECT_THROW(toReal("\0002.5"sv, '.'), membaca::Failure);
 }
 
 TEST(RealRule, IgnoresTheProcessLocale) {

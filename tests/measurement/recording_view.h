@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "measurement/failure.h"
 #include "measurement/main_view.h"
+#include "membaca/failure.h"
 
 // What the recording view's summariser makes of a batch: its bytes and the
 // readings of the Load before them, as it was told.
@@ -126,13 +126,13 @@ public:
     void setAxisMaximum(double value) override {
         log.push_back("axis maximum " + std::to_string(value));
         if (value < axisMinimum)
-            throw measurement::Failure("Axis Maximum Value must be >= Minimum");
+            throw membaca::Failure("Axis Maximum Value must be >= Minimum");
         axisMaximum = value;
     }
     void setAxisMinimum(double value) override {
         log.push_back("axis minimum " + std::to_string(value));
         if (value > axisMaximum)
-            throw measurement::Failure("Axis Minimum Value must be <= Maximum");
+            throw membaca::Failure("Axis Minimum Value must be <= Maximum");
         axisMinimum = value;
     }
 

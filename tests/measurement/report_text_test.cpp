@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(ReportText, EveryKindOfFailureGivesItsMessage) {
     const auto textOf = [](auto exception) {
         return measurement::reportText(std::make_exception_ptr(exception));
     };
-    EXPECT_EQ(textOf(measurement::Failure(std::string("'1\0' is bad", 11))), "'1\u2400' is bad.");
+    EXPECT_EQ(textOf(membaca::Failure(std::string("'1\0' is bad", 11))), "'1\u2400' is bad.");
     EXPECT_EQ(textOf(std::bad_alloc()), "Out of memory.");
     EXPECT_EQ(textOf(std::runtime_error("Not enough timers available")), "Not enough timers available.");
     EXPECT_THROW(measurement::reportText(std::make_exception_ptr(42)), int);

@@ -17,7 +17,7 @@
 
 #include "failing_reads.h"
 #include "failure_message.h"
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 #include "temp_folder.h"
 
 namespace measurement {
@@ -140,7 +140,7 @@ TEST_F(SampleFileTest, OpenForgetsTheFileHeldBefore) {
     EXPECT_TRUE(file.atEnd());
     EXPECT_EQ(moved.readLine(), "a2");
 
-    EXPECT_THROW(moved.open("missing.txt"), Failure);
+    EXPECT_THROW(moved.open("missing.txt"), membaca::Failure);
     EXPECT_FALSE(moved.isOpen());
     EXPECT_TRUE(moved.atEnd());
     EXPECT_EQ(moved.readLine(), "");

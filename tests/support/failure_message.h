@@ -6,15 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
-// The message of the measurement::Failure that `action` throws, or nothing
+// The message of the membaca::Failure that `action` throws, or nothing
 // when it returns normally. Other exceptions pass through.
 template <class Action>
 std::optional<std::string> failureMessage(Action&& action) {
     try {
         std::forward<Action>(action)();
-    } catch (const measurement::Failure& failure) {
+    } catch (const membaca::Failure& failure) {
         return failure.message();
     }
     return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace chart {
 
@@ -12,13 +12,13 @@ ChartScales::ChartScales(Limits value) : value_(value) {}
 
 void ChartScales::setValueMaximum(double maximum) {
     if (maximum < value_.minimum)
-        throw measurement::Failure("Axis Maximum Value must be >= Minimum");
+        throw membaca::Failure("Axis Maximum Value must be >= Minimum");
     value_.maximum = maximum;
 }
 
 void ChartScales::setValueMinimum(double minimum) {
     if (minimum > value_.maximum)
-        throw measurement::Failure("Axis Minimum Value must be <= Maximum");
+        throw membaca::Failure("Axis Minimum Value must be <= Maximum");
     value_.minimum = minimum;
 }
 

@@ -47,7 +47,7 @@ public:
     static constexpr double lowestRate = 1e-280;
 
     // Readings a second, finite and at least lowestRate; nothing while
-    // unknown. Throws measurement::Failure "The sample rate must be a positive
+    // unknown. Throws membaca::Failure "The sample rate must be a positive
     // number of readings a second" for any other, or "The sample rate must be
     // at least 1e-280 readings a second" for a positive one below lowestRate,
     // leaving the rate as it was.

@@ -86,7 +86,7 @@ public:
     };
 
     // The value axis' limits, as the user sees them (while zoomed or panned,
-    // the zoomed ones). Throws measurement::Failure
+    // the zoomed ones). Throws membaca::Failure
     // "Axis Maximum Value must be >= Minimum" / "Axis Minimum Value must be <= Maximum"
     // when the new limit would cross the other one; equal is accepted, and a
     // refused limit stays as it was.

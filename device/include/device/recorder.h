@@ -39,7 +39,7 @@ public:
     // Checks that the file does not exist, opens the port (8 data bits, no
     // parity, one stop bit, no flow control), creates the file (never over
     // an existing one) and writes the request's header lines; then records.
-    // Must not be recording. Throws measurement::Failure, with nothing left
+    // Must not be recording. Throws membaca::Failure, with nothing left
     // open: "'FILE' already exists; a recording never overwrites or appends
     // to a file", "The port 'PORT' does not exist", "The port 'PORT' may not be
     // opened by this user (see the group that owns it, usually dialout)",
@@ -48,7 +48,7 @@ public:
     void start(const RecordingRequest& request);
 
     // Records what the port holds still, then closes the port and the file.
-    // Does nothing when not recording. Throws measurement::Failure when the
+    // Does nothing when not recording. Throws membaca::Failure when the
     // last write failed or bytes received were not all written (endText).
     void stop();
 

@@ -38,8 +38,8 @@ QImage chartImage(std::span<const ChartPicture> charts);
 // Writes chartImage() of `charts` to `path` in the format of its extension
 // (PDF and SVG drawn as vectors, a pixel to a point at 96 per inch, naming
 // the fonts the text was drawn with, a design font's substitute). Throws
-// measurement::Failure with unknownImageFormatText() for another extension.
-// Writes all or nothing: throws measurement::Failure "Cannot write '<path>':
+// membaca::Failure with unknownImageFormatText() for another extension.
+// Writes all or nothing: throws membaca::Failure "Cannot write '<path>':
 // <the system's reason>" when the file cannot be written, and then leaves no
 // file at `path`.
 void writeChartImage(const QString& path, std::span<const ChartPicture> charts);

@@ -20,7 +20,7 @@
 // read back as the very same double, whole sample numbers as integers. Lines
 // end with LF. With `xRange`, only the points whose X lies
 // within it, both ends included. Writes all or nothing: throws
-// measurement::Failure "Cannot write '<path>': <the system's reason>".
+// membaca::Failure "Cannot write '<path>': <the system's reason>".
 // `keepGoing`, when given, is called after every batch of lines (about a
 // megabyte) with the share of the lines written so far, 0 to 1; once it
 // answers false the export stops and leaves `path` as it was. Points added

@@ -14,7 +14,7 @@
 // was. "-" is standard output, and a path that names something else (a pipe,
 // a terminal, /dev/stdout) is written directly, as it cannot be replaced:
 // what was written before a failure stays written there. Failures throw
-// measurement::Failure "Cannot write '<path>': <the system's reason>".
+// membaca::Failure "Cannot write '<path>': <the system's reason>".
 class OutputFile {
 public:
     // Throws when the file cannot be created or opened.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "measurement/failure.h"
+#include "membaca/failure.h"
 
 namespace measurement {
 
@@ -45,7 +45,7 @@ inline ReadOn readOn(const ByteSource& bytes, std::uint64_t offset, char* data, 
                 break;
             read.count += count;
         }
-    } catch (const Failure&) {
+    } catch (const membaca::Failure&) {
         read.failure = std::current_exception();
     }
     return read;

@@ -27,10 +27,10 @@ public:
     Limits value() const { return value_; }
     Limits bottom() const { return fixedBottom_.value_or(pointsExtent_); }
 
-    // Throws measurement::Failure "Axis Maximum Value must be >= Minimum" when
+    // Throws membaca::Failure "Axis Maximum Value must be >= Minimum" when
     // `maximum` is below the minimum; equal is accepted.
     void setValueMaximum(double maximum);
-    // Throws measurement::Failure "Axis Minimum Value must be <= Maximum" when
+    // Throws membaca::Failure "Axis Minimum Value must be <= Maximum" when
     // `minimum` is above the maximum; equal is accepted.
     void setValueMinimum(double minimum);
 

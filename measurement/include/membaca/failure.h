@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
-namespace measurement {
+// The program's error type, which every layer throws and one catch site
+// reports (measurement/report_text.h).
+namespace membaca {
 
 // Every failure the program reports. message() is the message exactly as the
 // user reads it in the error report, less the full stop the report adds; it
@@ -40,4 +42,4 @@ inline Failure quotingFailure(std::string_view text, std::string_view rest) {
     return Failure(std::move(message));
 }
 
-}  // namespace measurement
+}  // namespace membaca
