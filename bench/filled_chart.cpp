@@ -9,8 +9,8 @@
 #include "model/plot_model.h"
 #include "standalone_chart.h"
 
-void forEachWaveRun(std::int64_t count,
-                    const std::function<void(double firstX, measurement::LowBytes)>& take) {
+void forEachWaveBatch(std::int64_t count,
+                      const std::function<void(double firstX, measurement::LowBytes)>& take) {
     constexpr std::int64_t batch = 1 << 14;
     std::vector<std::uint8_t> lowBytes;
     lowBytes.reserve(batch);
@@ -28,7 +28,7 @@ void forEachWaveRun(std::int64_t count,
 
 void fillWithWave(model::PlotModel& plotted, std::int64_t count) {
     const measurement::ConversionTable header(5.0, 0.0);
-    forEachWaveRun(count, [&](double firstX, measurement::LowBytes lowBytes) {
+    forEachWaveBatch(count, [&](double firstX, measurement::LowBytes lowBytes) {
         plotted.appendReadings(firstX, header.volts(), header.degrees(), lowBytes, nullptr);
     });
 }

@@ -12,10 +12,10 @@ class PlotModel;
 }  // namespace model
 
 // `count` readings of a slow wave with noise, as a device records it, handed
-// to `take` as a Load hands them over: runs of low bytes in the window's
-// batches, each with the X of its first reading (X 0, 1, 2, ...).
-void forEachWaveRun(std::int64_t count,
-                    const std::function<void(double firstX, measurement::LowBytes)>& take);
+// to `take` as a Load hands them over: batches of low bytes as long as a
+// Load's, each with the X of its first reading (X 0, 1, 2, ...).
+void forEachWaveBatch(std::int64_t count,
+                      const std::function<void(double firstX, measurement::LowBytes)>& take);
 
 // Appends `count` readings of that wave to `plotted`, or to the chart's
 // model, with header "0" / "5".

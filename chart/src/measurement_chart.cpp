@@ -320,10 +320,13 @@ void MeasurementChart::redrawNow() {
                 throw std::bad_alloc();
             frame_.setDevicePixelRatio(ratio);
         }
-        // Laid out as settleLayout() does, drawn at each pass.
+        // Laid out as settleLayout() does, drawn at each pass: the whole
+        // plot into one painter, as toPainter() draws it but keeping the
+        // labels' cache, which toPainter() turns off for every pass.
         for (int pass = 0; pass < 3; ++pass) {
             QCPPainter painter(&frame_);
-            toPainter(&painter, width(), height());
+            painter.fillRect(rect(), palette().window());
+            draw(&painter);
             if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
                 break;
         }

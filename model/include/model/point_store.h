@@ -81,7 +81,7 @@ private:
     // Whether code i stands for yOfLowByte[i] for every i; an empty store
     // takes the table's values as its codes.
     bool adoptTableAsCodes(const LowByteTable& yOfLowByte);
-    // The code of each low byte the run uses, or false when they do not fit.
+    // The code of each low byte `lowBytes` hold, or false when they do not fit.
     bool codesFor(const LowByteTable& yOfLowByte, LowBytes lowBytes, std::array<std::uint8_t, 256>& codes);
     // Appends Y holding `codes`; X must follow.
     void appendCodes(std::span<const std::uint8_t> codes);
