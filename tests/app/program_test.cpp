@@ -89,6 +89,22 @@ TEST(Program, AnExportWritesItsFileAndSaysNothing) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.file("out.png"))));
 }
 
+// A CSV is written from the model alone, with no widget and no application
+// that draws: no platform to draw on is looked for, nor any plugin loaded,
+// which Qt would tell of.
+TEST(Program, ACsvExportNeedsNoPlatformToDrawOn) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n160\n");
+    const Outcome outcome =
+        membaca(folder, {"--export-csv", "-", "good.txt"},
+                {{"QT_QPA_PLATFORM", "membaca-no-such-platform"}, {"QT_DEBUG_PLUGINS", "1"}});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.allErrors, "");
+    EXPECT_EQ(outcome.output.toStdString(),
+              "sample,volts,degrees\n0,2.5098039215686274,-22.01960784313726\n"
+              "1,3.1372549019607843,40.725490196078425\n");
+}
+
 // The window, watched from inside by program_driver until its Load is done.
 TEST(Program, FileOpensTheWindowWithItLoadedAndDontSimulateChecked) {
     const TempFolder folder;
