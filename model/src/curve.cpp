@@ -2,30 +2,30 @@
 
 #include "model/curve.h"
 
+#include <type_traits>
+
 namespace model {
 
-Limits Curve::yLimits(std::size_t begin, std::size_t end) const {
+template <class Query>
+auto Curve::askYs(const Query& query) const {
     return std::visit(
-        [begin, end](const auto& ys) {
+        [&query](const auto& ys) {
             if constexpr (std::is_pointer_v<std::decay_t<decltype(ys)>>)
-                return ys->yLimits(begin, end);
+                return query(*ys);
             else
-                return ys.yLimits(begin, end);
+                return query(ys);
         },
         ys_);
+}
+
+Limits Curve::yLimits(std::size_t begin, std::size_t end) const {
+    return askYs([begin, end](const auto& ys) { return ys.yLimits(begin, end); });
 }
 
 YStatistics Curve::yStatistics(std::size_t begin, std::size_t end) const {
     if (begin >= end)
         return {};
-    return std::visit(
-        [begin, end](const auto& ys) {
-            if constexpr (std::is_pointer_v<std::decay_t<decltype(ys)>>)
-                return ys->yStatistics(begin, end);
-            else
-                return ys.yStatistics(begin, end);
-        },
-        ys_);
+    return askYs([begin, end](const auto& ys) { return ys.yStatistics(begin, end); });
 }
 
 YStatistics Curve::yStatisticsWithin(Limits xRange) const {

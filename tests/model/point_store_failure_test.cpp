@@ -85,6 +85,39 @@ void expectSame(const Curve& actual, const Curve& expected, const std::string& w
         EXPECT_EQ(actual.nearestIndex(x), expected.nearestIndex(x)) << what << " at " << x;
 }
 
+// Makes each allocation of `c.append` fail in turn, on a `Subject` filled by
+// `c.before`: it must answer as one only filled does, then take the append as
+// if nothing had failed.
+template <class Subject, class Case, class ExpectSame>
+void expectEachFailedAllocationChangesNothing(const Case& c, const ExpectSame& expectSameAs) {
+    Subject before;
+    c.before(before);
+    Subject after;
+    c.before(after);
+    c.append(after);
+    std::size_t allocations = 0;
+    for (;; ++allocations) {
+        Subject subject;
+        c.before(subject);
+        bool failed = false;
+        {
+            const FailingAllocation failing(allocations);
+            try {
+                c.append(subject);
+            } catch (const std::bad_alloc&) {
+            }
+            failed = failing.failed();
+        }
+        if (!failed)
+            break;
+        const std::string what = std::string(c.name) + ", allocation " + std::to_string(allocations);
+        expectSameAs(subject, before, what + " failed");
+        c.append(subject);
+        expectSameAs(subject, after, what + " failed, then appended again");
+    }
+    EXPECT_GT(allocations, 0u) << c.name;
+}
+
 }  // namespace
 
 TEST(PointStoreOutOfMemory, AFailedAppendLeavesThePointsBeforeAndTheStoreUsable) {
@@ -108,34 +141,8 @@ TEST(PointStoreOutOfMemory, AFailedAppendLeavesThePointsBeforeAndTheStoreUsable)
         {"a tabulated run among the others", tabulated(0, 1000, 0), tabulated(100.5, 600, 0)},
         {"a tabulated run into an empty store", [](PointStore&) {}, tabulated(0, 600, 0)},
     };
-    for (const Case& c : cases) {
-        PointStore before;
-        c.before(before);
-        PointStore after;
-        c.before(after);
-        c.append(after);
-        std::size_t allocations = 0;
-        for (;; ++allocations) {
-            PointStore store;
-            c.before(store);
-            bool failed = false;
-            {
-                const FailingAllocation failing(allocations);
-                try {
-                    c.append(store);
-                } catch (const std::bad_alloc&) {
-                }
-                failed = failing.failed();
-            }
-            if (!failed)
-                break;
-            const std::string what = std::string(c.name) + ", allocation " + std::to_string(allocations);
-            expectSame(store, before, what + " failed");
-            c.append(store);
-            expectSame(store, after, what + " failed, then appended again");
-        }
-        EXPECT_GT(allocations, 0u) << c.name;
-    }
+    for (const Case& c : cases)
+        expectEachFailedAllocationChangesNothing<PointStore>(c, expectSame);
 }
 
 namespace {
@@ -173,36 +180,13 @@ TEST(PlotModelOutOfMemory, AFailedAppendLeavesBothCurvesAsBeforeAndTheModelUsabl
         {"a batch of another header, copying both", batch(0, 1000, 0), batch(1000, 600, 0.0625)},
         {"a line from nothing", [](PlotModel&) {}, line(1, 2.5, -22)},
     };
-    for (const Case& c : cases) {
-        PlotModel before;
-        c.before(before);
-        PlotModel after;
-        c.before(after);
-        c.append(after);
-        std::size_t allocations = 0;
-        for (;; ++allocations) {
-            PlotModel model;
-            c.before(model);
-            bool failed = false;
-            {
-                const FailingAllocation failing(allocations);
-                try {
-                    c.append(model);
-                } catch (const std::bad_alloc&) {
-                }
-                failed = failing.failed();
-            }
-            if (!failed)
-                break;
-            const std::string what = std::string(c.name) + ", allocation " + std::to_string(allocations);
-            expectSame(model.volts(), before.volts(), what + " failed: volts");
-            expectSame(model.degrees(), before.degrees(), what + " failed: degrees");
-            c.append(model);
-            expectSame(model.volts(), after.volts(), what + " failed, then appended again: volts");
-            expectSame(model.degrees(), after.degrees(), what + " failed, then appended again: degrees");
-        }
-        EXPECT_GT(allocations, 0u) << c.name;
-    }
+    const auto expectSameCurves = [](const PlotModel& got, const PlotModel& expected,
+                                     const std::string& what) {
+        expectSame(got.volts(), expected.volts(), what + ": volts");
+        expectSame(got.degrees(), expected.degrees(), what + ": degrees");
+    };
+    for (const Case& c : cases)
+        expectEachFailedAllocationChangesNothing<PlotModel>(c, expectSameCurves);
 }
 
 }  // namespace model

@@ -59,6 +59,10 @@ public:
     bool coded() const { return std::holds_alternative<TabulatedCodes>(ys_); }
 
 private:
+    // `query` of the Y column, whichever kind it is.
+    template <class Query>
+    auto askYs(const Query& query) const;
+
     const XColumn* xs_ = nullptr;
     std::variant<TabulatedCodes, const DoubleColumn*> ys_;
 };
