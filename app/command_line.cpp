@@ -11,6 +11,7 @@
 
 #include "chart/chart_cursors.h"
 #include "export/chart_image.h"
+#include "model/references.h"
 
 namespace {
 
@@ -73,9 +74,16 @@ struct Options {
         QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
                        "decimal value (needs --lowest and --range).")};
 
+    QCommandLineOption compare{
+        QStringLiteral("compare"),
+        QStringLiteral("Draws the curves of the sample file FILE, numbered from sample 0, beside FILE's, "
+                       "and adds them to the readout, the cursors' measurement and CSV exports "
+                       "(\"Compare with file…\" in the window); up to four times."),
+        QStringLiteral("FILE")};
+
     QList<QCommandLineOption> all() const {
-        return {help, version, follow, exportImage, size,   exportCsv, rate,  cursors,
-                from, to,      serial, baud,        record, lowest,    range, raw};
+        return {help, version, follow, exportImage, size,   exportCsv, rate, cursors, from,
+                to,   serial,  baud,   record,      lowest, range,     raw,  compare};
     }
 };
 
@@ -285,16 +293,22 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     line.recording = recordingOf(parser, options);
     if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
         throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
+    line.compare = parser.values(options.compare);
+    if (line.compare.size() > qsizetype(model::References::most))
+        throw UsageError(QStringLiteral("--compare takes four files at most, not %1.")
+                             .arg(line.compare.size())
+                             .toStdString());
     return line;
 }
 
 QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
-        "       membaca [--rate HZ] [--follow] FILE\n"
-        "       membaca [--rate HZ] --serial PORT [--baud N] --record FILE [--lowest L --range R [--raw]]\n"
-        "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ] FILE\n"
-        "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] FILE\n");
+        "       membaca [--rate HZ] [--compare FILE]... [--follow] FILE\n"
+        "       membaca [--rate HZ] [--compare FILE]... --serial PORT [--baud N] --record FILE\n"
+        "               [--lowest L --range R [--raw]]\n"
+        "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ] [--compare FILE]... FILE\n"
+        "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] [--compare FILE]... FILE\n");
 }
 
 QString helpText() {

@@ -39,6 +39,7 @@ struct CommandLine {
     std::optional<std::pair<TypedNumber, TypedNumber>> cursors;  // A and B drawn into the image
     std::optional<TypedNumber> from;  // the first and last sample of an exported CSV
     std::optional<TypedNumber> to;
+    QStringList compare;  // files drawn beside `file`'s curves, at most four
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.

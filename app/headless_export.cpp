@@ -11,10 +11,12 @@
 #include <optional>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
+#include "chart/chart_references.h"
 #include "chart/chart_scales.h"
 #include "chart/charts_plot.h"
 #include "chart/measurement_chart.h"
@@ -25,6 +27,7 @@
 #include "measurement/report_text.h"
 #include "model/cursor_measurement.h"
 #include "model/plot_model.h"
+#include "model/references.h"
 
 namespace {
 
@@ -55,10 +58,14 @@ private:
     chart::ChartScales valueAxis_{chart1ValueLimits};
 };
 
-// The window's two charts over the model, without the window, in its font.
+// The window's two charts over the model and the references, without the
+// window, in its font.
 class HeadlessCharts {
 public:
-    explicit HeadlessCharts(model::PlotModel& plotted) : plotted_(plotted) { form_->setFont(designFont()); }
+    HeadlessCharts(model::PlotModel& plotted, const model::References& references)
+        : plotted_(plotted), references_(references) {
+        form_->setFont(designFont());
+    }
 
     chart::ChartsPlot& plot() { return plot_; }
     chart::ChartCursors& cursors() { return *cursors_; }
@@ -67,12 +74,14 @@ public:
 
 private:
     model::PlotModel& plotted_;
+    const model::References& references_;
     // The charts' parent, never shown.
     std::unique_ptr<QWidget> form_ = std::make_unique<QWidget>();
     DesignedChart volts_ = createChart1(form_.get(), plotted_);
     DesignedChart degrees_ = createChart2(form_.get(), plotted_);
     chart::ChartsPlot plot_{plotted_, volts_, degrees_};
-    chart::ChartCursors* cursors_ = new chart::ChartCursors(plotted_, volts_, degrees_, form_.get());
+    chart::ChartCursors* cursors_ =
+        new chart::ChartCursors(plotted_, volts_, degrees_, &references_, form_.get());
 };
 
 // Throws UsageError unless every sample given lies within the samples of the
@@ -93,13 +102,21 @@ void checkWithinSamples(const model::PlotModel& plotted, const char* options,
     }
 }
 
+char decimalSeparator() { return static_cast<char>(userSeparators().decimal.unicode()); }
+
 void load(const CommandLine& line, measurement::PlotView& plot) {
     measurement::MeasurementState state;
-    measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(),
-                               static_cast<char>(userSeparators().decimal.unicode()), plot);
+    measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(), decimalSeparator(), plot);
 }
 
-void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted) {
+void compare(const CommandLine& line, model::References& references) {
+    for (const QString& file : line.compare)
+        references.add(QFile::encodeName(file).toStdString(), QFileInfo(file).fileName().toStdString(),
+                       decimalSeparator());
+}
+
+void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted,
+                const model::References& references) {
     std::optional<model::Limits> samples;
     if (line.from || line.to) {
         checkWithinSamples(plotted, "--from and --to take", {line.from, line.to});
@@ -107,10 +124,12 @@ void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted) {
         samples =
             model::Limits{line.from ? line.from->value : -infinity, line.to ? line.to->value : infinity};
     }
-    writeCsv(line.output, plotted.volts(), plotted.degrees(), samples, {}, line.rate);
+    writeCsv(line.output, plotted.volts(), plotted.degrees(), samples, {}, line.rate, &references);
 }
 
-void writeImageOf(const CommandLine& line, const model::PlotModel& plotted, HeadlessCharts& charts) {
+void writeImageOf(const CommandLine& line, const model::PlotModel& plotted,
+                  const model::References& references, HeadlessCharts& charts) {
+    chart::showReferences(charts.volts(), charts.degrees(), references);
     chart::ChartCursors& cursors = charts.cursors();
     cursors.setRate(line.rate);
     if (line.cursors) {
@@ -135,14 +154,17 @@ int runHeadlessExport(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_DFL);
     try {
         model::PlotModel plotted;
+        model::References references;
         if (line.action == CommandLine::Action::ExportCsv) {
             ModelPlot plot(plotted);
             load(line, plot);
-            writeCsvOf(line, plotted);
+            compare(line, references);
+            writeCsvOf(line, plotted, references);
         } else {
-            HeadlessCharts charts(plotted);
+            HeadlessCharts charts(plotted, references);
             load(line, charts.plot());
-            writeImageOf(line, plotted, charts);
+            compare(line, references);
+            writeImageOf(line, plotted, references, charts);
         }
         return 0;
     } catch (const UsageError& error) {

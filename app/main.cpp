@@ -86,5 +86,8 @@ int main(int argc, char** argv) {
     if (line.recording)
         QMetaObject::invokeMethod(
             &form, [&form, &line] { form.recordOnStart(*line.recording); }, Qt::QueuedConnection);
+    if (!line.compare.isEmpty())
+        QMetaObject::invokeMethod(
+            &form, [&form, &line] { form.compareOnStart(line.compare); }, Qt::QueuedConnection);
     return application.exec();
 }

@@ -10,8 +10,8 @@
 namespace chart {
 
 ChartCursors::ChartCursors(const model::PlotModel& plotted, DesignedChart volts, DesignedChart degrees,
-                           QObject* parent)
-    : QObject(parent), plotted_(plotted) {
+                           const model::References* references, QObject* parent)
+    : QObject(parent), plotted_(plotted), references_(references) {
     setObjectName(QStringLiteral("Cursors"));
     for (MeasurementChart* chart : {volts.chart, degrees.chart}) {
         connect(chart, &MeasurementChart::cleared, this, &ChartCursors::clear);

@@ -10,6 +10,7 @@
 #include "chart/chart_cursors.h"
 #include "chart/measurement_chart.h"
 #include "line_series.h"
+#include "model/cursor_measurement.h"
 
 namespace chart {
 
@@ -21,14 +22,6 @@ QString fullPrecision(double value, const NumberSeparators& separators) {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return QString::fromLatin1(digits, end - digits).replace(u'.', separators.decimal);
-}
-
-// The Y of the series' last point at exactly `x`, if any.
-std::optional<double> yAt(const model::Curve& points, double x) {
-    const std::size_t after = points.upperBound(x);
-    if (after == 0 || points.x(after - 1) != x)
-        return std::nullopt;
-    return points.y(after - 1);
 }
 
 }  // namespace
@@ -70,10 +63,11 @@ std::optional<ChartReadout::Shown> ChartReadout::shownAt(QPoint position) const 
         shown.text += QStringLiteral(" (") + formatNumber(*nearest / *cursors->rate(), separators_) +
                       QStringLiteral(" s)");
     for (const ReadoutLine& line : lines_) {
-        const std::optional<double> y = yAt(line.chart->points(line.series), *nearest);
+        const std::optional<double> y = model::yAt(line.chart->points(line.series), *nearest);
         if (!y)
             continue;
-        shown.text += u'\n' + formatNumber(*y, separators_) + line.unit + QStringLiteral(" (") +
+        shown.text += u'\n' + (line.label.isEmpty() ? QString() : line.label + QStringLiteral(": ")) +
+                      formatNumber(*y, separators_) + line.unit + QStringLiteral(" (") +
                       fullPrecision(*y, separators_) + u')';
         if (line.chart == &chart_)
             shown.dots.emplace_back(series_.at(line.series), *y);

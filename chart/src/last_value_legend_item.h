@@ -30,6 +30,7 @@ public:
 
     // The row's text; empty when the series holds no points.
     QString text() const;
+    const LineSeries& series() const { return *series_; }
 
 protected:
     void draw(QCPPainter* painter) override;

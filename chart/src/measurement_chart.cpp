@@ -20,6 +20,7 @@
 #include "last_value_legend_item.h"
 #include "line_series.h"
 #include "measurement_table.h"
+#include "reference_legend_item.h"
 
 namespace chart {
 
@@ -86,6 +87,8 @@ MeasurementChart::MeasurementChart(const QString& title, double valueMinimum, do
       readout_(std::make_unique<ChartReadout>(*this, series_, scales_, separators_)) {
     // The plot area is see-through: it shows the panel's colour.
     setBackground(palette().window());
+    // References are drawn behind the chart's own curves.
+    addLayer(QStringLiteral("references"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
     setAutoAddPlottableToLegend(false);
     layOut(title);
     setAccessibleName(title);
@@ -153,6 +156,29 @@ void MeasurementChart::styleAxes() {
         axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
         axis->grid()->setZeroLinePen(Qt::NoPen);
     }
+}
+
+void MeasurementChart::setReferences(const std::vector<ReferenceCurve>& references) {
+    for (; referenceCount_ > 0; --referenceCount_) {
+        removePlottable(series_.back());
+        series_.pop_back();
+    }
+    for (ReferenceLegendItem* row : referenceRows_)
+        legend->removeItem(row);
+    referenceRows_.clear();
+    for (const ReferenceCurve& reference : references) {
+        auto* series = new LineSeries(xAxis, yAxis, reference.curve);
+        series->setName(reference.name);
+        series->setLayer(QStringLiteral("references"));
+        series->setPen(QPen(reference.colour, 1, Qt::SolidLine));
+        series->setAntialiased(false);
+        series_.push_back(series);
+        auto* row = new ReferenceLegendItem(legend, series);
+        legend->addItem(row);
+        referenceRows_.push_back(row);
+        ++referenceCount_;
+    }
+    applyScales();
 }
 
 int MeasurementChart::addSeries(const QString& name, const QColor& colour, const model::Curve* curve) {
@@ -249,8 +275,8 @@ Limits MeasurementChart::pointsExtent() const {
 }
 
 void MeasurementChart::widenLegend() {
-    for (const LineSeries* series : series_) {
-        const model::Curve& points = series->points();
+    for (const LastValueLegendItem* row : legendRows_) {
+        const model::Curve& points = row->series().points();
         if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
             keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
     }
@@ -259,9 +285,9 @@ void MeasurementChart::widenLegend() {
 void MeasurementChart::fitLegendToValueLimits() {
     const Limits value = scales_.value();
     double magnitude = std::max(std::abs(value.minimum), std::abs(value.maximum));
-    for (const LineSeries* series : series_)
-        if (!series->points().empty())
-            magnitude = std::max(magnitude, std::abs(series->points().y(series->points().size() - 1)));
+    for (const LastValueLegendItem* row : legendRows_)
+        if (const model::Curve& points = row->series().points(); !points.empty())
+            magnitude = std::max(magnitude, std::abs(points.y(points.size() - 1)));
     keepLegendRoomFor(magnitude);
 }
 

@@ -58,6 +58,44 @@ std::optional<double> per(std::optional<double> rise, double run) {
     return rise && run != 0 ? std::optional(*rise / run) : std::nullopt;
 }
 
+// A reference's name, short enough for the box.
+QString shortName(const std::string& name) {
+    const QString whole = QString::fromStdString(name);
+    constexpr qsizetype most = 12;
+    return whole.size() <= most ? whole : whole.left(most - 1) + u'\u2026';
+}
+
+// For each reference, its values at each cursor set and their differences
+// from the curves' there.
+void addReferences(TableWriter& table, const ChartCursors& cursors,
+                   const model::CursorMeasurement& measured) {
+    if (!cursors.references())
+        return;
+    struct At {
+        ChartCursors::Cursor cursor;
+        const char* name;
+        double sample;
+        std::optional<double> volts;
+        std::optional<double> degrees;
+    };
+    const At ats[] = {{ChartCursors::Cursor::A, "A", measured.a, measured.volts.atA, measured.degrees.atA},
+                      {ChartCursors::Cursor::B, "B", measured.b, measured.volts.atB, measured.degrees.atB}};
+    const model::References& references = *cursors.references();
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        const model::PlotModel& curves = references[i].curves;
+        const QString name = shortName(references[i].name);
+        for (const At& at : ats) {
+            if (!cursors.at(at.cursor))
+                continue;
+            const std::optional<double> volts = model::yAt(curves.volts(), at.sample);
+            const std::optional<double> degrees = model::yAt(curves.degrees(), at.sample);
+            table.add(name + QStringLiteral(" at ") + QLatin1String(at.name), at.sample, volts, degrees);
+            table.add(name + QStringLiteral(" \u2212 curve at ") + QLatin1String(at.name), std::nullopt,
+                      difference(at.volts, volts), difference(at.degrees, degrees));
+        }
+    }
+}
+
 }  // namespace
 
 MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators,
@@ -72,8 +110,11 @@ MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSepar
         table.add(QStringLiteral("A"), measured->a, volts.atA, degrees.atA);
     if (cursors.at(ChartCursors::Cursor::B))
         table.add(QStringLiteral("B"), measured->b, volts.atB, degrees.atB);
-    if (!cursors.at(ChartCursors::Cursor::A) || !cursors.at(ChartCursors::Cursor::B))
+    const bool both = cursors.at(ChartCursors::Cursor::A) && cursors.at(ChartCursors::Cursor::B);
+    if (!both) {
+        addReferences(table, cursors, *measured);
         return std::move(table).done();
+    }
 
     const double samples = measured->b - measured->a;
     const std::optional<double> voltRise = difference(volts.atA, volts.atB);
@@ -85,6 +126,7 @@ MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSepar
         table.add(QStringLiteral("per second"), std::nullopt, per(voltRise, seconds),
                   per(degreeRise, seconds));
     }
+    addReferences(table, cursors, *measured);
     const std::size_t statistics = table.size();
     const model::YStatistics& v = volts.between;
     const model::YStatistics& d = degrees.between;

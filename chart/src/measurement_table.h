@@ -17,9 +17,12 @@ namespace chart {
 // row's name, "sample", "s" (only with a rate), "V" and "°C". Then a row for
 // A and for B, as set, with the cursor's sample, time and the Y of each
 // curve there; with both, "B − A" (the differences), "per sample" and, with
-// a rate, "per second" (the slopes), and the statistics of the points from A
-// to B on each curve: "count", "minimum", "maximum", "mean" and "deviation".
-// A cell with no number is empty. Only the header without a cursor.
+// a rate, "per second" (the slopes); for each reference the cursors know of,
+// at each cursor set, "NAME at A" with its Y there and "NAME − curve at A"
+// with their differences from the curves' (NAME cut to 12 characters); and
+// with both cursors the statistics of the points from A to B on each curve:
+// "count", "minimum", "maximum", "mean" and "deviation". A cell with no
+// number is empty. Only the header without a cursor.
 struct MeasurementTable {
     std::vector<QStringList> rows;
     // The first of the statistics' rows, whose sample and time are empty;

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/output_file.h"
 
@@ -22,7 +25,6 @@ constexpr std::size_t blockBytes = std::size_t{1} << 20;
 constexpr std::size_t linesABatch = std::size_t{1} << 15;
 // Room for the longest text of a double, in the shortest form.
 constexpr std::size_t longestNumber = 32;
-constexpr std::size_t longestLine = 4 * longestNumber + 4;
 
 char* writeNumber(char* at, double value) { return std::to_chars(at, at + longestNumber, value).ptr; }
 
@@ -61,26 +63,57 @@ char* writeSample(char* at, double x) {
     return writeNumber(at, x);
 }
 
+// The header's text of a column named `name`, quoted where it must be.
+std::string field(std::string_view name) {
+    if (name.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(name);
+    std::string quoted = "\"";
+    for (const char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
+}
+
+// The points of one curve within the range, read in ascending X.
+struct Column {
+    const model::Curve* points = nullptr;
+    std::size_t begin = 0;
+    std::size_t next = 0;
+    std::size_t end = 0;
+    ValueTexts texts;
+
+    bool done() const { return next == end; }
+    double x() const { return points->x(next); }
+};
+
 class CsvWriter {
 public:
-    CsvWriter(const QString& path, std::optional<double> rate) : file_(path), rate_(rate) {
-        const std::string_view header = rate_ ? "sample,seconds,volts,degrees\n" : "sample,volts,degrees\n";
+    CsvWriter(const QString& path, std::optional<double> rate, const model::References* references)
+        : file_(path), rate_(rate) {
+        std::string header = rate_ ? "sample,seconds,volts,degrees" : "sample,volts,degrees";
+        for (std::size_t i = 0; references && i < references->size(); ++i)
+            header += "," + field("volts:" + (*references)[i].name) + "," +
+                      field("degrees:" + (*references)[i].name);
+        header += '\n';
+        const std::size_t columns = 2 + (references ? 2 * references->size() : 0);
+        const std::size_t longestLine = (columns + 2) * (longestNumber + 1);
+        block_ = std::make_unique_for_overwrite<char[]>(std::max(blockBytes, header.size()) + longestLine);
         used_ =
             static_cast<std::size_t>(std::copy(header.begin(), header.end(), block_.get()) - block_.get());
     }
 
-    void line(double x, const double* volts, const double* degrees) {
+    // The line of sample `x`: each column's value there where it has one,
+    // taken from it.
+    void line(double x, std::span<Column> columns) {
         char* at = writeSample(block_.get() + used_, x);
-        *at++ = ',';
         if (rate_) {
-            at = writeNumber(at, x / *rate_);
             *at++ = ',';
+            at = writeNumber(at, x / *rate_);
         }
-        if (volts)
-            at = voltTexts_.write(at, *volts);
-        *at++ = ',';
-        if (degrees)
-            at = degreeTexts_.write(at, *degrees);
+        for (Column& column : columns) {
+            *at++ = ',';
+            if (!column.done() && column.x() == x)
+                at = column.texts.write(at, column.points->y(column.next++));
+        }
         *at++ = '\n';
         used_ = static_cast<std::size_t>(at - block_.get());
         if (used_ >= blockBytes)
@@ -100,53 +133,53 @@ private:
 
     OutputFile file_;
     std::optional<double> rate_;
-    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(blockBytes + longestLine);
+    std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
-    ValueTexts voltTexts_;
-    ValueTexts degreeTexts_;
 };
-
-// The points within `range`; all without one.
-model::IndexRange within(const model::Curve& points, std::optional<model::Limits> range) {
-    return range ? points.indexRange(*range) : model::IndexRange{0, points.size()};
-}
 
 }  // namespace
 
 bool writeCsv(const QString& path, const model::Curve& volts, const model::Curve& degrees,
               std::optional<model::Limits> xRange, const std::function<bool(double share)>& keepGoing,
-              std::optional<double> rate) {
-    CsvWriter csv(path, rate);
-    auto [v, vEnd] = within(volts, xRange);
-    auto [d, dEnd] = within(degrees, xRange);
-    const std::size_t vBegin = v;
-    const std::size_t dBegin = d;
-    const double points = double(vEnd - v + dEnd - d);
-    std::size_t lines = 0;
-    // Both series ascend in X: merged by X, equal X paired in order.
-    while (v < vEnd || d < dEnd) {
-        if (keepGoing && ++lines % linesABatch == 0) {
-            if (!keepGoing(double(v - vBegin + d - dBegin) / points))
+              std::optional<double> rate, const model::References* references) {
+    CsvWriter csv(path, rate, references);
+    // The curves', then each reference's: all ascend in X, merged by X, equal
+    // X paired in order.
+    std::vector<const model::Curve*> curves{&volts, &degrees};
+    for (std::size_t i = 0; references && i < references->size(); ++i) {
+        curves.push_back(&(*references)[i].curves.volts());
+        curves.push_back(&(*references)[i].curves.degrees());
+    }
+    std::vector<Column> columns(curves.size());
+    double points = 0;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const model::IndexRange within =
+            xRange ? curves[i]->indexRange(*xRange) : model::IndexRange{0, curves[i]->size()};
+        columns[i].points = curves[i];
+        columns[i].begin = columns[i].next = within.begin;
+        columns[i].end = within.end;
+        points += double(within.end - within.begin);
+    }
+    for (std::size_t lines = 1;; ++lines) {
+        if (keepGoing && lines % linesABatch == 0) {
+            double written = 0;
+            for (const Column& column : columns)
+                written += double(column.next - column.begin);
+            if (!keepGoing(written / points))
                 return false;
             // Points taken back meanwhile (a playback tick out of memory) are left out.
-            vEnd = std::min(vEnd, volts.size());
-            dEnd = std::min(dEnd, degrees.size());
-            v = std::min(v, vEnd);
-            d = std::min(d, dEnd);
+            for (Column& column : columns) {
+                column.end = std::min(column.end, column.points->size());
+                column.next = std::min(column.next, column.end);
+            }
         }
-        if (d == dEnd || (v < vEnd && volts.x(v) < degrees.x(d))) {
-            const double y = volts.y(v);
-            csv.line(volts.x(v++), &y, nullptr);
-        } else if (v == vEnd || degrees.x(d) < volts.x(v)) {
-            const double y = degrees.y(d);
-            csv.line(degrees.x(d++), nullptr, &y);
-        } else {
-            const double vy = volts.y(v);
-            const double dy = degrees.y(d);
-            csv.line(volts.x(v), &vy, &dy);
-            ++v;
-            ++d;
-        }
+        std::optional<double> x;
+        for (const Column& column : columns)
+            if (!column.done() && (!x || column.x() < *x))
+                x = column.x();
+        if (!x)
+            break;
+        csv.line(*x, columns);
     }
     csv.finish();
     return true;

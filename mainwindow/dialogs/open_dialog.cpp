@@ -19,10 +19,10 @@ void keepFileDialogSettingsOffTheDisk() {
             QSettings::setPath(format, scope, QStringLiteral(":/no-settings"));
 }
 
-OpenDialog::OpenDialog(QWidget* window) {
+OpenDialog::OpenDialog(QWidget* window, const QString& name) {
     keepFileDialogSettingsOffTheDisk();
     dialog_ = new QFileDialog(window);
-    dialog_->setObjectName(QStringLiteral("OpenDialog1"));
+    dialog_->setObjectName(name);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
     dialog_->setFileMode(QFileDialog::AnyFile);
     dialog_->setNameFilter(QStringLiteral("text (*.txt)"));

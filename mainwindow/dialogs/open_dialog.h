@@ -17,8 +17,8 @@ class QWidget;
 // be written. The program keeps no settings of its own.
 class OpenDialog {
 public:
-    // The dialog, a child of `window` named "OpenDialog1".
-    explicit OpenDialog(QWidget* window);
+    // The dialog, a child of `window` named `name`.
+    explicit OpenDialog(QWidget* window, const QString& name = QStringLiteral("OpenDialog1"));
 
     // Runs the dialog modally: the chosen file's absolute path, or nothing
     // when cancelled. From the second use on, the name box starts with the

@@ -21,7 +21,7 @@ namespace {
 constexpr int valueRows = 4;  // minimum, maximum, mean, deviation
 
 struct Column {
-    const char* name;
+    QString name;
     QString caption;
     const model::YStatistics* statistics;
 };
@@ -68,7 +68,8 @@ QLabel* valueLabel(const QString& name, const QString& text) {
 
 StatisticsDialog::StatisticsDialog(QWidget* window, std::optional<model::Limits> samples,
                                    const model::YStatistics& volts, const model::YStatistics& degrees,
-                                   const chart::NumberSeparators& separators)
+                                   const chart::NumberSeparators& separators,
+                                   const std::vector<Reference>& references)
     : QDialog(window) {
     setObjectName(QStringLiteral("StatisticsDialog"));
     setWindowTitle(QStringLiteral("Statistics"));
@@ -83,8 +84,16 @@ StatisticsDialog::StatisticsDialog(QWidget* window, std::optional<model::Limits>
     text_ = range->text();
 
     if (samples) {
-        const Column columns[] = {{"Voltage", QStringLiteral("Voltage (V)"), &volts},
-                                  {"Degrees", QStringLiteral("Degrees (\u00b0C)"), &degrees}};
+        std::vector<Column> columns{
+            {QStringLiteral("Voltage"), QStringLiteral("Voltage (V)"), &volts},
+            {QStringLiteral("Degrees"), QStringLiteral("Degrees (\u00b0C)"), &degrees}};
+        for (std::size_t i = 0; i < references.size(); ++i) {
+            const QString name = QStringLiteral("Reference%1").arg(i + 1);
+            columns.push_back({name + QStringLiteral("Voltage"), references[i].name + QStringLiteral(" (V)"),
+                               &references[i].volts});
+            columns.push_back({name + QStringLiteral("Degrees"),
+                               references[i].name + QStringLiteral(" (\u00b0C)"), &references[i].degrees});
+        }
         const char* const names[] = {"Count", "Minimum", "Maximum", "Mean", "Deviation"};
         const char* const captions[] = {"Count", "Minimum", "Maximum", "Mean", "Standard deviation"};
         QStringList lines[5];
@@ -103,8 +112,7 @@ StatisticsDialog::StatisticsDialog(QWidget* window, std::optional<model::Limits>
                 const QString shown = row == 0
                                           ? chart::formatNumber(double(column.statistics->count), separators)
                                           : values[row - 1];
-                table->addWidget(valueLabel(QLatin1String(column.name) + QLatin1String(names[row]), shown),
-                                 row + 1, place);
+                table->addWidget(valueLabel(column.name + QLatin1String(names[row]), shown), row + 1, place);
                 lines[row] << shown;
             }
             ++place;

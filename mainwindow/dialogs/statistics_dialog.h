@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QDialog>
 #include <QString>
@@ -22,8 +23,19 @@
 // "Copy" and Ctrl+C put text() on the clipboard; "Close" closes it.
 class StatisticsDialog : public QDialog {
 public:
+    // Of a file compared with: its name, and the statistics of its curves
+    // over the same range of samples, shown in columns of their own after the
+    // curves', captioned "NAME (V)" and "NAME (°C)", their labels named
+    // "Reference1Voltage", "Reference1Degrees"... after the row.
+    struct Reference {
+        QString name;
+        model::YStatistics volts;
+        model::YStatistics degrees;
+    };
+
     StatisticsDialog(QWidget* window, std::optional<model::Limits> samples, const model::YStatistics& volts,
-                     const model::YStatistics& degrees, const chart::NumberSeparators& separators);
+                     const model::YStatistics& degrees, const chart::NumberSeparators& separators,
+                     const std::vector<Reference>& references = {});
 
     // The figures as shown, tab-separated: a header row with the range and
     // each column's unit, then a row a figure; lines end with LF.

@@ -21,6 +21,7 @@
 #include "export/csv_export.h"
 #include "export_progress.h"
 #include "membaca/failure.h"
+#include "reference_files.h"
 #include "sample_rate_dialog.h"
 #include "save_dialog.h"
 #include "statistics_dialog.h"
@@ -43,7 +44,7 @@ public:
 ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotModel& plotted,
                      std::array<chart::MeasurementChart*, 2> charts,
                      const chart::NumberSeparators& separators, std::function<QString()> sampleName,
-                     chart::ChartCursors& cursors)
+                     chart::ChartCursors& cursors, ReferenceFiles& referenceFiles)
     : QObject(window),
       window_(window),
       reports_(reports),
@@ -51,7 +52,8 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotMo
       separators_(separators),
       sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)),
-      cursors_(cursors) {
+      cursors_(cursors),
+      referenceFiles_(referenceFiles) {
     menu_->setObjectName(QStringLiteral("ChartMenu"));
     addCommand(QStringLiteral("Restore scales"),
                [](chart::MeasurementChart& chart) { chart.restoreScales(); });
@@ -67,6 +69,7 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotMo
     addCommand(QStringLiteral("Statistics\u2026"),
                [this](chart::MeasurementChart& chart) { showStatistics(chart); });
     addCursorCommands();
+    addReferenceCommands();
     for (chart::MeasurementChart* chart : charts)
         chart->installEventFilter(this);
 }
@@ -107,6 +110,27 @@ void ChartMenu::addCursorCommands() {
     needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
     addCommand(QStringLiteral("Sample rate\u2026"),
                [this](chart::MeasurementChart&) { askSampleRate(window_, cursors_, separators_.decimal); });
+}
+
+void ChartMenu::addReferenceCommands() {
+    menu_->addSeparator();
+    addCommand(QStringLiteral("Compare with file\u2026"),
+               [this](chart::MeasurementChart&) { referenceFiles_.compareChosen(); });
+    references_ = menu_->addMenu(QStringLiteral("References"));
+    references_->setObjectName(QStringLiteral("References"));
+    references_->menuAction()->setObjectName(QStringLiteral("References"));
+}
+
+void ChartMenu::listReferences() {
+    references_->clear();
+    const model::References& references = referenceFiles_.references();
+    references_->setEnabled(!references.empty());
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        QMenu* reference = references_->addMenu(QString::fromStdString(references[i].name));
+        QAction* remove = reference->addAction(QStringLiteral("Remove"));
+        remove->setObjectName(QStringLiteral("Remove"));
+        connect(remove, &QAction::triggered, this, [this, i] { referenceFiles_.remove(i); });
+    }
 }
 
 void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {
@@ -167,6 +191,7 @@ void ChartMenu::open(chart::MeasurementChart* chart, QPoint globalPosition, std:
     sample_ = sample;
     for (QAction* action : needCursor_)
         action->setEnabled(cursors_.anySet());
+    listReferences();
     menu_->popup(globalPosition);
 }
 
@@ -190,14 +215,29 @@ void ChartMenu::exportData(std::optional<model::Limits> xRange) {
     ExportProgress progress(window_);
     writeCsv(
         *path, plotted_.volts(), plotted_.degrees(), xRange,
-        [&progress](double share) { return progress.keepGoing(share); }, cursors_.rate());
+        [&progress](double share) { return progress.keepGoing(share); }, cursors_.rate(),
+        &referenceFiles_.references());
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
     const model::Limits shown = chart.visibleXRange();
     const model::Curve& volts = plotted_.volts();
     const model::Curve& degrees = plotted_.degrees();
-    StatisticsDialog dialog(window_, model::samplesWithin(volts, degrees, shown),
-                            volts.yStatisticsWithin(shown), degrees.yStatisticsWithin(shown), separators_);
+    std::optional<model::Limits> samples = model::samplesWithin(volts, degrees, shown);
+    std::vector<StatisticsDialog::Reference> references;
+    const model::References& compared = referenceFiles_.references();
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        const model::PlotModel& curves = compared[i].curves;
+        references.push_back({QString::fromStdString(compared[i].name),
+                              curves.volts().yStatisticsWithin(shown),
+                              curves.degrees().yStatisticsWithin(shown)});
+        if (const std::optional<model::Limits> own =
+                model::samplesWithin(curves.volts(), curves.degrees(), shown))
+            samples = samples ? model::Limits{std::min(samples->minimum, own->minimum),
+                                              std::max(samples->maximum, own->maximum)}
+                              : *own;
+    }
+    StatisticsDialog dialog(window_, samples, volts.yStatisticsWithin(shown),
+                            degrees.yStatisticsWithin(shown), separators_, references);
     dialog.exec();
 }

@@ -17,6 +17,7 @@
 #include "model/plot_model.h"
 
 class ErrorReports;
+class ReferenceFiles;
 class QAction;
 class QMenu;
 
@@ -43,6 +44,9 @@ class QMenu;
 // cursors", "Copy measurement" (the box as tab-separated text), "Export data
 // between cursors…" (the points from A to B, as "Export data…" writes them)
 // and "Sample rate…"; those that need a cursor are disabled without one.
+// Then "Compare with file…", and "References", which lists the files compared
+// with, each with "Remove" (disabled without one); the data exported and
+// the statistics include them.
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts, which draw `plotted`, and parents the menu
@@ -52,7 +56,8 @@ public:
     // extension (empty for none).
     ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotModel& plotted,
               std::array<chart::MeasurementChart*, 2> charts, const chart::NumberSeparators& separators,
-              std::function<QString()> sampleName, chart::ChartCursors& cursors);
+              std::function<QString()> sampleName, chart::ChartCursors& cursors,
+              ReferenceFiles& referenceFiles);
 
     // Adds the window's own commands at the end, after a separator; they act
     // on the window, whichever chart the menu was opened on.
@@ -67,6 +72,9 @@ private:
     void addCommand(const QString& text, std::function<void(chart::MeasurementChart&)> command);
     void open(chart::MeasurementChart* chart, QPoint globalPosition, std::optional<double> sample);
     void addCursorCommands();
+    void addReferenceCommands();
+    // The references' submenu as they are now.
+    void listReferences();
     void saveImage(chart::MeasurementChart& chart);
     void exportData(std::optional<model::Limits> xRange);
     void showStatistics(chart::MeasurementChart& chart);
@@ -78,6 +86,8 @@ private:
     std::function<QString()> sampleName_;
     QMenu* menu_;
     chart::ChartCursors& cursors_;
+    ReferenceFiles& referenceFiles_;
+    QMenu* references_ = nullptr;
     QPointer<chart::MeasurementChart> target_;
     std::optional<double> sample_;  // where the menu was opened
     QList<QAction*> needCursor_;

@@ -44,6 +44,7 @@
 #include "page_button.h"
 #include "playback_timer.h"
 #include "program_icon.h"
+#include "reference_files.h"
 
 namespace {
 
@@ -133,12 +134,12 @@ void TForm1::buildDesign() {
     const DesignedChart chart2 = createChart2(TabSheet3_, plotted_);
     Chart2_ = chart2.chart;
     Series2_ = chart2.series;
-    // Either chart's readout gives a sample's voltage and its degrees.
-    const std::vector<chart::ReadoutLine> readout{{Chart1_, Series1_, QStringLiteral(" V")},
-                                                  {Chart2_, Series2_, QStringLiteral(" °C")}};
-    Chart1_->setReadout(readout);
-    Chart2_->setReadout(readout);
-    cursors_ = new chart::ChartCursors(plotted_, {Chart1_, Series1_}, {Chart2_, Series2_}, this);
+    // Either chart's readout gives a sample's voltage and its degrees, and
+    // those of the files compared with.
+    referenceFiles_ = new ReferenceFiles(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_},
+                                         [this] { return static_cast<char>(separators_.decimal.unicode()); });
+    cursors_ = new chart::ChartCursors(plotted_, {Chart1_, Series1_}, {Chart2_, Series2_},
+                                       &referenceFiles_->references(), this);
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
@@ -192,8 +193,8 @@ void TForm1::addCommands() {
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
     auto* chartMenu = new ChartMenu(
-        this, *reports_, plotted_, {Chart1_, Chart2_}, separators_, [this] { return sampleName_; },
-        *cursors_);
+        this, *reports_, plotted_, {Chart1_, Chart2_}, separators_, [this] { return sampleName_; }, *cursors_,
+        *referenceFiles_);
     follower_ = new FileFollower(this);
     addRecording();
     chartMenu->addWindowCommands(
@@ -213,6 +214,11 @@ void TForm1::addRecording() {
 }
 
 void TForm1::recordOnStart(const device::RecordingRequest& request) { recording_->start(request); }
+
+void TForm1::compareOnStart(const QStringList& files) {
+    for (const QString& file : files)
+        referenceFiles_->compareWith(file);
+}
 
 void TForm1::bindEvents() {
     using Operation = void (*)(measurement::MeasurementState&, measurement::MainView&);

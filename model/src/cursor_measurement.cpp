@@ -8,14 +8,14 @@
 
 namespace model {
 
-namespace {
-
 std::optional<double> yAt(const Curve& points, double x) {
     const std::size_t after = points.upperBound(x);
     if (after == 0 || points.x(after - 1) != x)
         return std::nullopt;
     return points.y(after - 1);
 }
+
+namespace {
 
 CurveBetweenCursors measure(const Curve& points, double a, double b) {
     CurveBetweenCursors curve{yAt(points, a), yAt(points, b), {}};

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/chart_references.h"
 #include "command_line.h"
 #include "folder_files.h"
 #include "headless_export.h"
@@ -104,6 +105,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--rate", "0", "good.txt"}, "--rate takes a positive number of readings a second."},
         {{"--rate", "inf", "good.txt"}, "--rate takes a number, not 'inf'."},
         {{"--rate", "1e-320", "good.txt"}, "--rate takes at least 1e-280 readings a second, not '1e-320'."},
+        {{"--compare", "a.txt", "--compare", "b.txt", "--compare", "c.txt", "--compare", "d.txt", "--compare",
+          "e.txt", "good.txt"},
+         "--compare takes four files at most, not 5."},
+        {{"--compare", "", "good.txt"}, "FILE is missing after --compare."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -229,6 +234,19 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
          2,
          usageErrorOf("--from and --to take samples from 0 to 2, not 99999999999999999999."),
          {}},
+        // Files compared with: one that cannot be read fails the export as FILE would.
+        {{"--export-csv", "out.csv", "--compare", "good.txt", "--compare", "bad.txt", "good.txt"},
+         1,
+         "membaca: 'x' is not a valid integer value.\n",
+         {}},
+        {{"--export", "out.png", "--compare", "missing.txt", "good.txt"},
+         1,
+         "membaca: File not found.\n",
+         {}},
+        {{"--export", "out.png", "--compare", "good.txt", "--cursors", "0,2", "good.txt"},
+         0,
+         "",
+         {"out.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -319,6 +337,33 @@ TEST(HeadlessExport, ExportedImageShowsBothCurvesOneAboveTheOther) {
                 red += image.pixelColor(x, y) == QColor(Qt::red);
         EXPECT_GT(red, 50) << "in the chart at " << chart.top();
     }
+}
+
+// A file compared with is drawn in its colour on both charts, behind the
+// curves, and its columns follow theirs in the CSV.
+TEST(HeadlessExport, ComparedFilesAreDrawnAndWritten) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n140\n150\n160\n");
+    folder.write("other.txt", "2\n1.5\n0\n255\n0\n255\n0\n255\n0\n");
+    ASSERT_EQ(
+        exported(folder, {"--export", "out.png", "--size", "300x200", "--compare", "other.txt", "good.txt"})
+            .exitCode,
+        0);
+    const QImage image(QString::fromStdString(folder.file("out.png")));
+    for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)}) {
+        int reference = 0;
+        for (int y = chart.top(); y <= chart.bottom(); ++y)
+            for (int x = chart.left(); x <= chart.right(); ++x)
+                reference += image.pixelColor(x, y) == chart::referenceColours[0];
+        EXPECT_GT(reference, 50) << "in the chart at " << chart.top();
+    }
+    ASSERT_EQ(exported(folder, {"--export-csv", "out.csv", "--compare", "other.txt", "good.txt"}).exitCode,
+              0);
+    const QList<QByteArray> lines = filesIn(folder)["out.csv"].split('\n');
+    ASSERT_EQ(lines.size(), 9) << "the header, seven samples and an empty last";
+    EXPECT_EQ(lines[0], "sample,volts,degrees,volts:other.txt,degrees:other.txt");
+    EXPECT_EQ(lines[1], "0,2.5098039215686274,-22.01960784313726,2,-73");
+    EXPECT_EQ(lines[7], "6,,,2,-73");
 }
 
 TEST(HeadlessExport, DefaultImageIsBothChartsAtTwiceTheirSize) {

@@ -80,6 +80,46 @@ TEST(CsvExport, KnownRateAddsSecondsAfterTheSample) {
     EXPECT_EQ(contentOf(path), "sample,seconds,volts,degrees\n2,0.25,3,27\n3,0.375,1,10\n");
 }
 
+// Each reference adds two columns named after it; its samples from 0 go
+// beside the curves', a line of their own where the curves have none, and a
+// sample it lacks leaves its fields empty.
+TEST(CsvExport, ReferencesAddColumnsOfTheirOwnBySampleNumber) {
+    const TempFolder folder;
+    model::References references;
+    references.add(folder.write("short.txt", "0\n5\n255\n"), "short.txt", '.');
+    references.add(folder.write("long, other.txt", "2\n1.5\n0\n0\n0\n0\n"), "long, other.txt", '.');
+    struct Case {
+        const char* what;
+        Points volts;
+        Points degrees;
+        std::optional<model::Limits> range;
+        std::string lines;  // after the header
+    };
+    const Case cases[] = {
+        {"curves of samples 1 and 2",
+         {{1, 2.5}, {2, 3}},
+         {{1, -22}, {2, 27}},
+         {},
+         "0,,,5,227,2,-73\n1,2.5,-22,,,2,-73\n2,3,27,,,2,-73\n3,,,,,2,-73\n"},
+        {"within a range",
+         {{1, 2.5}, {2, 3}},
+         {{1, -22}, {2, 27}},
+         model::Limits{0.5, 2},
+         "1,2.5,-22,,,2,-73\n2,3,27,,,2,-73\n"},
+        {"no curves", {}, {}, {}, "0,,,5,227,2,-73\n1,,,,,2,-73\n2,,,,,2,-73\n3,,,,,2,-73\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("out.csv");
+        writeCsv(QString::fromStdString(path), storeOf(c.volts), storeOf(c.degrees), c.range, {},
+                 std::nullopt, &references);
+        EXPECT_EQ(contentOf(path),
+                  "sample,volts,degrees,volts:short.txt,degrees:short.txt,\"volts:long, other.txt\","
+                  "\"degrees:long, other.txt\"\n" +
+                      c.lines);
+    }
+}
+
 TEST(CsvExport, LinesBeyondOneBlockAreAllWritten) {
     model::PointStore volts;
     model::PointStore degrees;

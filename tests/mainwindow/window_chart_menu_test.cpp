@@ -27,6 +27,9 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Copy measurement",
                                "Export data between cursors\u2026",
                                "Sample rate\u2026",
+                               "",
+                               "Compare with file\u2026",
+                               "References",
                                "",  // the window's own commands after a separator
                                "Follow file",
                                "Reload",

@@ -9,6 +9,7 @@
 #include "chart/chart_design.h"
 #include "model/cursor_measurement.h"
 #include "model/plot_model.h"
+#include "model/references.h"
 
 namespace chart {
 
@@ -24,10 +25,11 @@ class ChartCursors : public QObject {
 public:
     enum class Cursor { A, B };
 
-    // Registers itself with both charts, which draw `plotted`; the model and
-    // the charts must outlive it or be its parents' children with it.
+    // Registers itself with both charts, which draw `plotted` and, when
+    // given, `references`; the model, the references and the charts must
+    // outlive it or be its parents' children with it.
     ChartCursors(const model::PlotModel& plotted, DesignedChart volts, DesignedChart degrees,
-                 QObject* parent = nullptr);
+                 const model::References* references = nullptr, QObject* parent = nullptr);
 
     std::optional<double> at(Cursor cursor) const { return cursor == Cursor::A ? a_ : b_; }
     bool anySet() const { return a_ || b_; }
@@ -59,6 +61,8 @@ public:
 
     const model::Curve& volts() const { return plotted_.volts(); }
     const model::Curve& degrees() const { return plotted_.degrees(); }
+    // The references the charts draw beside the curves; none when not given.
+    const model::References* references() const { return references_; }
 
 signals:
     // The cursors or the rate changed.
@@ -69,6 +73,7 @@ private:
     void moveLastTo(std::optional<double> sample);
 
     const model::PlotModel& plotted_;
+    const model::References* references_;
     std::optional<double> a_;
     std::optional<double> b_;
     bool lastIsB_ = false;

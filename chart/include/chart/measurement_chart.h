@@ -34,6 +34,14 @@ class CursorInput;
 class CursorLayer;
 class LastValueLegendItem;
 class LineSeries;
+class ReferenceLegendItem;
+
+// A curve of another file drawn beside a chart's own, to compare with.
+struct ReferenceCurve {
+    QString name;  // the legend's, elided to fit
+    const model::Curve* curve;
+    QColor colour;
+};
 
 // One chart of the window: a one-line title, a fixed value (left) axis, an
 // automatic X (bottom) axis spanning the points of all series, line series and
@@ -63,6 +71,12 @@ public:
     // outlive the chart (none: the series stays empty); returns its index,
     // counting from 0 in the order of adding.
     int addSeries(const QString& name, const QColor& colour, const model::Curve* curve = nullptr);
+
+    // Draws `references` behind the chart's own curves, in their colours,
+    // each with a legend row of its name after the chart's own rows, in
+    // place of those drawn before; their series come after the chart's own.
+    // The curves must outlive the chart or the next call.
+    void setReferences(const std::vector<ReferenceCurve>& references);
 
     // The curves drawn have changed: points were added or cut. Only marks
     // the chart for redrawing, moving its scales once.
@@ -101,6 +115,8 @@ public:
 
     // The points the series draws (none for a series without a curve).
     const model::Curve& points(int series) const;
+    // The series drawn, the chart's own and then the references'.
+    int seriesCount() const { return static_cast<int>(series_.size()); }
 
     // The series' legend row: its last value and a blank, or empty.
     QString legendText(int series) const;
@@ -200,7 +216,9 @@ private:
     std::vector<LineSeries*> series_;
     QImage frame_;  // the picture drawn at the last redraw
     std::vector<LastValueLegendItem*> legendRows_;
-    double legendMagnitude_ = 0;  // what the legend's rows keep room for
+    std::vector<ReferenceLegendItem*> referenceRows_;
+    std::size_t referenceCount_ = 0;  // the last of series_
+    double legendMagnitude_ = 0;      // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
     int scalesHeld_ = 0;      // ScalesMovedOnce alive

@@ -9,6 +9,7 @@
 
 #include "model/curve.h"
 #include "model/limits.h"
+#include "model/references.h"
 
 // Writes the curves of the model of what is plotted to `path` as CSV: the
 // line "sample,volts,degrees", then a line per sample number in ascending
@@ -26,8 +27,11 @@
 // answers false the export stops and leaves `path` as it was. Points added
 // meanwhile may be left out, and so are those removed. Returns whether the
 // file was written. With `rate` (readings a second), a `seconds` column
-// follows `sample`: the sample number divided by the rate.
+// follows `sample`: the sample number divided by the rate. With
+// `references`, each adds the columns `volts:NAME` and `degrees:NAME` after
+// the curves' and its values at the samples it has, a line of its own for a
+// sample the curves lack; a sample it lacks leaves its fields empty.
 bool writeCsv(const QString& path, const model::Curve& volts, const model::Curve& degrees,
               std::optional<model::Limits> xRange = std::nullopt,
               const std::function<bool(double share)>& keepGoing = {},
-              std::optional<double> rate = std::nullopt);
+              std::optional<double> rate = std::nullopt, const model::References* references = nullptr);

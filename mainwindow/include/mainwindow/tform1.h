@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "chart/number_format.h"
@@ -31,6 +32,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class ReferenceFiles;
 
 // The program's one window ("Form1"): builds the design, runs FormCreate once it
 // is built, and binds each event to its operation, which acts on the window
@@ -54,6 +56,8 @@ public:
     void openOnStart(const QString& file, bool follow = false);
     // As "Record from device…" with `request` asked for in its dialog.
     void recordOnStart(const device::RecordingRequest& request);
+    // As "Compare with file…" with each of `files` chosen in its dialog.
+    void compareOnStart(const QStringList& files);
     // The sample rate the charts' cursors, readout and exports tell time by
     // (see chart::ChartCursors::setRate()).
     void setSampleRate(std::optional<double> readingsASecond);
@@ -137,6 +141,7 @@ private:
     QPushButton* Button4_;
     chart::MeasurementChart* Chart2_;
     int Series2_;
+    ReferenceFiles* referenceFiles_;  // drawn by the charts, so gone after them
     chart::ChartCursors* cursors_;
     std::unique_ptr<OpenDialog> OpenDialog1_;
     QCheckBox* CheckBox1_;

@@ -26,6 +26,9 @@ struct CursorMeasurement {
     CurveBetweenCursors degrees;
 };
 
+// The Y of the curve's last point at X = x, if any.
+std::optional<double> yAt(const Curve& points, double x);
+
 // Logarithmic time in the points, from the stores' block summaries (as exact
 // as Curve::yStatistics()). A NaN cursor measures nothing.
 CursorMeasurement measureBetween(const Curve& volts, const Curve& degrees, double a, double b);

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "reference_files.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "chart/chart_references.h"
+#include "error_report.h"
+#include "load_progress.h"
+#include "membaca/failure.h"
+#include "open_dialog.h"
+
+ReferenceFiles::ReferenceFiles(QWidget* window, ErrorReports& reports, DesignedChart volts,
+                               DesignedChart degrees, std::function<char()> decimalSeparator)
+    : QObject(window),
+      window_(window),
+      reports_(reports),
+      volts_(volts),
+      degrees_(degrees),
+      decimalSeparator_(std::move(decimalSeparator)),
+      dialog_(std::make_unique<OpenDialog>(window, QStringLiteral("CompareDialog"))) {
+    show();
+}
+
+ReferenceFiles::~ReferenceFiles() = default;
+
+void ReferenceFiles::compareChosen() {
+    if (const std::optional<QString> file = dialog_->choose())
+        compareWith(*file);
+}
+
+void ReferenceFiles::compareWith(const QString& file) {
+    try {
+        LoadProgress progress(window_);
+        const bool added = references_.add(
+            QFile::encodeName(file).toStdString(), QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
+            [&progress](const measurement::PlotView::PlotProgress& plotted) { return progress.keepGoing(plotted); });
+        if (added)
+            show();
+    } catch (const std::bad_alloc&) {
+        reports_.show(std::make_exception_ptr(membaca::Failure(std::string(membaca::outOfMemoryMessage))));
+    } catch (...) {
+        reports_.show(std::current_exception());
+    }
+}
+
+void ReferenceFiles::remove(std::size_t index) {
+    references_.remove(index);
+    show();
+}
+
+void ReferenceFiles::show() { chart::showReferences(volts_, degrees_, references_); }
