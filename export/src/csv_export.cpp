@@ -63,14 +63,20 @@ char* writeSample(char* at, double x) {
     return writeNumber(at, x);
 }
 
-// The header's text of a column named `name`, quoted where it must be.
-std::string field(std::string_view name) {
-    if (name.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(name);
-    std::string quoted = "\"";
-    for (const char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + '"';
+// The header's text of the column `kind`:`name`, quoted where it must be.
+std::string field(std::string_view kind, std::string_view name) {
+    std::string text;
+    text.append(kind).append(":").append(name);
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted(1, '"');
+    for (const char c : text) {
+        quoted.push_back(c);
+        if (c == '"')
+            quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
 }
 
 // The points of one curve within the range, read in ascending X.
@@ -91,8 +97,10 @@ public:
         : file_(path), rate_(rate) {
         std::string header = rate_ ? "sample,seconds,volts,degrees" : "sample,volts,degrees";
         for (std::size_t i = 0; references && i < references->size(); ++i)
-            header += "," + field("volts:" + (*references)[i].name) + "," +
-                      field("degrees:" + (*references)[i].name);
+            header.append(",")
+                .append(field("volts", (*references)[i].name))
+                .append(",")
+                .append(field("degrees", (*references)[i].name));
         header += '\n';
         const std::size_t columns = 2 + (references ? 2 * references->size() : 0);
         const std::size_t longestLine = (columns + 2) * (longestNumber + 1);

@@ -37,9 +37,11 @@ void ReferenceFiles::compareChosen() {
 void ReferenceFiles::compareWith(const QString& file) {
     try {
         LoadProgress progress(window_);
-        const bool added = references_.add(
-            QFile::encodeName(file).toStdString(), QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
-            [&progress](const measurement::PlotView::PlotProgress& plotted) { return progress.keepGoing(plotted); });
+        const bool added = references_.add(QFile::encodeName(file).toStdString(),
+                                           QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
+                                           [&progress](const measurement::PlotView::PlotProgress& plotted) {
+                                               return progress.keepGoing(plotted);
+                                           });
         if (added)
             show();
     } catch (const std::bad_alloc&) {

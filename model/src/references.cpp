@@ -61,8 +61,6 @@ bool References::add(const std::string& file, std::string name, char decimalSepa
     return true;
 }
 
-void References::remove(std::size_t index) {
-    references_.erase(references_.begin() + std::ptrdiff_t(index));
-}
+void References::remove(std::size_t index) { references_.erase(references_.begin() + std::ptrdiff_t(index)); }
 
 }  // namespace model

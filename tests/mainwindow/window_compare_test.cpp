@@ -95,9 +95,11 @@ TEST_F(WindowCompare, ComparedFilesShowEverywhereTheCurvesDo) {
     const QString box = chart("Chart1")->measurementText();
     const double curve50 = measurement::voltage(200, 5, 0);
     for (const Case& c : cases) {
-        const QString name = QString(c.name).size() <= 12 ? QString(c.name) : QString(c.name).left(11) + u'\u2026';
+        const QString name =
+            QString(c.name).size() <= 12 ? QString(c.name) : QString(c.name).left(11) + u'\u2026';
         EXPECT_TRUE(box.contains(name + QStringLiteral(" at A\t50\t"))) << box.toStdString();
-        EXPECT_TRUE(box.contains(u'\t' + chart::formatExact(c.at50 - curve50, userSeparators().decimal) + u'\t'))
+        EXPECT_TRUE(
+            box.contains(u'\t' + chart::formatExact(c.at50 - curve50, userSeparators().decimal) + u'\t'))
             << c.name << box.toStdString();
     }
 
@@ -122,8 +124,9 @@ TEST_F(WindowCompare, ComparedFilesShowEverywhereTheCurvesDo) {
     ASSERT_TRUE(*answered);
     const QStringList lines = QString::fromStdString(contentOf(csv)).split(u'\n');
     ASSERT_EQ(lines.size(), 302);
-    EXPECT_EQ(lines[0], "sample,volts,degrees,volts:shorter.txt,degrees:shorter.txt,volts:longer.txt,"
-                        "degrees:longer.txt,volts:other header.txt,degrees:other header.txt");
+    EXPECT_EQ(lines[0],
+              "sample,volts,degrees,volts:shorter.txt,degrees:shorter.txt,volts:longer.txt,"
+              "degrees:longer.txt,volts:other header.txt,degrees:other header.txt");
     const auto exact = [](double value) {
         char text[32];
         *std::to_chars(text, text + 31, value).ptr = '\0';

@@ -35,7 +35,8 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
         {"another header", SampleText("2", "1.5").repeat(10, "100"), 10, 2, 1.5, std::nullopt},
         {"a bad line", SampleText().add("1").add("x").add("3"), 0, 0, 5,
          std::string("'x' is not a valid integer value")},
-        {"a header refused", SampleText("1e", "five"), 0, 0, 5, std::string("'five' is not a valid floating point value")},
+        {"a header refused", SampleText("1e", "five"), 0, 0, 5,
+         std::string("'five' is not a valid floating point value")},
     };
     References references;
     for (const Case& c : cases) {
@@ -55,7 +56,9 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
         EXPECT_EQ(added.curves.volts().x(0), 0);
         EXPECT_EQ(added.curves.volts().x(c.readings - 1), double(c.readings - 1));
         const double volts = measurement::voltage(c.readings == 10 ? 100 : 128, c.range, c.lowest);
-        EXPECT_EQ(added.curves.volts().y(c.readings - 1), c.readings == 70'000 ? measurement::voltage((c.readings - 1) % 256, c.range, c.lowest) : volts);
+        EXPECT_EQ(
+            added.curves.volts().y(c.readings - 1),
+            c.readings == 70'000 ? measurement::voltage((c.readings - 1) % 256, c.range, c.lowest) : volts);
         if (c.readings != 70'000) {
             EXPECT_EQ(added.curves.volts().y(0), volts);
         }
@@ -66,8 +69,9 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
     }
     EXPECT_EQ(references.size(), 3u);
     references.add(cases[0].file.writeTo(folder, "fourth.txt"), "fourth", '.');
-    EXPECT_EQ(failureMessage([&] { references.add(cases[0].file.writeTo(folder, "fifth.txt"), "fifth", '.'); }),
-              "At most four files can be compared; remove one first");
+    EXPECT_EQ(
+        failureMessage([&] { references.add(cases[0].file.writeTo(folder, "fifth.txt"), "fifth", '.'); }),
+        "At most four files can be compared; remove one first");
     EXPECT_EQ(references.size(), 4u);
     references.remove(1);
     ASSERT_EQ(references.size(), 3u);
@@ -78,7 +82,8 @@ TEST(References, AReadStoppedOnTheWayAddsNothing) {
     const TempFolder folder;
     References references;
     const std::string path = SampleText().repeat(200'000, "7").writeTo(folder, "long.txt");
-    EXPECT_FALSE(references.add(path, "long", '.', [](const measurement::PlotView::PlotProgress&) { return false; }));
+    EXPECT_FALSE(
+        references.add(path, "long", '.', [](const measurement::PlotView::PlotProgress&) { return false; }));
     EXPECT_TRUE(references.empty());
 }
 
