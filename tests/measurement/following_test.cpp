@@ -108,6 +108,20 @@ TEST_F(Following, LoadLeavesAReadingStillBeingWrittenAndPlotsItWhole) {
     EXPECT_TRUE(view.followChecked);
 }
 
+// A recorder cuts back the unfinished line of a device that went away, and
+// writes on where it was.
+TEST_F(Following, AnUnfinishedLineCutBackAndWrittenOtherwiseIsReadAsWritten) {
+    append("1\n2\n12");
+    load(true);
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2)}));
+    std::filesystem::resize_file(path, 8);
+    append("3\n4\n");
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3), volts(4)}));
+    EXPECT_TRUE(view.followChecked);
+}
+
 TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItArePlotted) {
     load(true);
     append("1\n1x\n2\n\n3\n");
