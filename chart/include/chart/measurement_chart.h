@@ -33,6 +33,7 @@ class CursorInput;
 class CursorLayer;
 class LastValueLegendItem;
 class LineSeries;
+class StatusLine;
 
 // One chart of the window: a one-line title, a fixed value (left) axis, an
 // automatic X (bottom) axis spanning the points of all series, line series and
@@ -161,6 +162,14 @@ public:
     // numbers exact and ungrouped (see formatExact()); empty without a cursor.
     QString measurementText() const;
 
+    // At a rate (readings a second), the bottom axis labelled in time at
+    // round times (see timeLabels()) where they can be told; nothing: in samples.
+    void setTimeAxis(std::optional<double> readingsASecond);
+
+    // A few short lines (`text` split at its LFs) in a corner of the plot
+    // area that the cursors' box leaves free (see StatusLine); empty shows none.
+    void setStatusLine(const QString& text);
+
 signals:
     // Every point of a series was removed.
     void pointsCleared();
@@ -219,6 +228,7 @@ private:
     ChartCursors* cursors_ = nullptr;
     CursorLayer* cursorLayer_ = nullptr;  // owned by the chart, as its layerables are
     std::unique_ptr<CursorInput> cursorInput_;
+    StatusLine* statusLine_ = nullptr;  // once set, owned as the cursor layer is
 };
 
 }  // namespace chart
