@@ -94,6 +94,9 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
         cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first.value);
         cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second.value);
     }
+    if (line.timeAxis)
+        for (const DesignedChart* chart : {&volts, &degrees})
+            chart->chart->setTimeAxis(line.rate);
     // Twice the charts' size in the window unless told.
     const std::array pictures{
         ChartPicture{volts.chart, line.size.value_or(volts.chart->size() * 2)},

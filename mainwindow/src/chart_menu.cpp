@@ -24,6 +24,7 @@
 #include "sample_rate_dialog.h"
 #include "save_dialog.h"
 #include "statistics_dialog.h"
+#include "time_axis_command.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void ChartMenu::addCursorCommands() {
     needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
     addCommand(QStringLiteral("Sample rate\u2026"),
                [this](chart::MeasurementChart&) { askSampleRate(window_, cursors_, separators_.decimal); });
+    menu_->addAction((new TimeAxisCommand(menu_, {voltage_.chart, degrees_.chart}, cursors_))->action());
 }
 
 void ChartMenu::addWindowCommands(const QList<QAction*>& actions) {

@@ -40,8 +40,9 @@ class QMenu;
 // clicked one; for the Menu key the readout's, or the one nearest to the
 // middle of the view): "Set cursor A here", "Set cursor B here", "Clear
 // cursors", "Copy measurement" (the box as tab-separated text), "Export data
-// between cursors…" (the points from A to B, as "Export data…" writes them)
-// and "Sample rate…"; those that need a cursor are disabled without one.
+// between cursors…" (the points from A to B, as "Export data…" writes them),
+// "Sample rate…" and "Time axis" (see TimeAxisCommand); those that need a
+// cursor are disabled without one.
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts and parents the menu and the dialogs; the
