@@ -142,7 +142,8 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Follow file",
                                "Reload",
                                "Record from device\u2026",
-                               "Stop recording"};  // shown instead while recording
+                               "Stop recording",  // shown instead while recording
+                               "Recording\u2026"};
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());
