@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "measurement/chunk_pipeline.h"
 #include "measurement/failure.h"
 #include "measurement/followed_file.h"
 #include "measurement/plotting.h"
@@ -21,6 +22,28 @@ void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
     view.uncheckFollow();
     throw Failure("The followed file was truncated or replaced; following stopped");
 }
+
+// The view's curves for plotting what a look brings in bulk, as a Load
+// plots: a device's thousands of lines a second cost their runs, not their
+// lines, and the two curves keep their bytes once. Following is no Load: it
+// asks nobody whether to go on.
+class FollowingPlot final : public PlotView {
+public:
+    explicit FollowingPlot(PlotView& view) : view_(view) {}
+
+    void append(Series series, double x, double y) override { view_.append(series, x, y); }
+    void clear(Series series) override { view_.clear(series); }
+    void clearFrom(Series series, double x) override { view_.clearFrom(series, x); }
+    void appendTabulatedRun(Series series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
+                            const LowByteSummary& summary) override {
+        view_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
+    }
+    void setAxisMaximum(double value) override { view_.setAxisMaximum(value); }
+    void setAxisMinimum(double value) override { view_.setAxisMinimum(value); }
+
+private:
+    PlotView& view_;
+};
 
 }  // namespace
 
@@ -55,12 +78,22 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
     std::exception_ptr firstFailure;
     FollowedFile followed(state.DataFile);
     stopIfTruncatedOrReplaced(followed, view);
-    while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
+    FollowingPlot plot(view.plot());
+    // A bad line ends plotting the rest after it; the lines after it are
+    // plotted on. A failure that reads nothing (a byte that cannot be read)
+    // is left for the next look.
+    for (std::uint64_t from = state.DataFile.bytesRead();; from = state.DataFile.bytesRead()) {
+        const WholeLines lines = followed.wholeLines();
+        if (lines.size() <= from || followed.atCtrlZ())
+            break;
         try {
-            plotLine(state, view.plot());
+            plotRest(state, plot, chunkPlanFor(lines.size() - from), lines);
+            break;
         } catch (const Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
+            if (state.DataFile.bytesRead() == from)
+                break;
         }
     }
     state.DataFile.fingerprintRead();

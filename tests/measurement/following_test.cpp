@@ -143,6 +143,24 @@ TEST_F(Following, UnreadableByteIsReportedUntilItCanBeRead) {
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3)}));
 }
 
+// Thousands of lines a look cost their runs, not their lines, and the two
+// curves may keep their bytes once; following asks nobody whether to go on.
+TEST_F(Following, WhatALookBringsIsPlottedInBulkAsALoadPlotsIt) {
+    load(true);
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += std::to_string(i % 256) + '\n';
+    append(lines + "7");
+    view.bulkAppends = 0;
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(view.bulkAppends, 2);  // one run on each curve
+    EXPECT_EQ(view.wrongSummaries, 0);
+    EXPECT_TRUE(view.progressSeen.empty());
+    EXPECT_EQ(view.voltages().size(), 1000u);
+    EXPECT_EQ(view.voltages().back(), (Point{999, volts(999 % 256)}));
+    EXPECT_EQ(state.LineText, std::to_string(999 % 256));
+}
+
 TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {
     // A device that wrote far more than the reader's buffer between two
     // looks, in pieces that end inside lines, some just before their LF.
