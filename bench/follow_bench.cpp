@@ -41,10 +41,26 @@ public:
 
     void append(Series series, double x, double y) override {
         AnsweredForm::append(series, x, y);
-        if (series == Series::Series1 && x >= 0 && x < lineCount) {
-            arrived[static_cast<std::size_t>(x)] = Clock::now();
-            ++count;
-        }
+        if (series == Series::Series1)
+            note(x, 1);
+    }
+    // Following plots what a look brings in runs, as a Load does.
+    void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
+                            measurement::LowByteRun lowBytes,
+                            const measurement::LowByteSummary& summary) override {
+        AnsweredForm::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
+        if (series == Series::Series1)
+            note(firstX, lowBytes.size());
+    }
+
+private:
+    void note(double firstX, std::size_t points) {
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = 0; i < points; ++i)
+            if (const double x = firstX + double(i); x >= 0 && x < lineCount) {
+                arrived[static_cast<std::size_t>(x)] = now;
+                ++count;
+            }
     }
 };
 

@@ -42,6 +42,8 @@ DeviceRecording::DeviceRecording(QWidget* window, ErrorReports& reports,
       reports_(reports),
       separators_(separators),
       following_(std::move(following)),
+      // A child, so that a benchmark can find it.
+      recorder_(this),
       record_(command(window, QStringLiteral("Record from device\u2026"))),
       stop_(command(window, QStringLiteral("Stop recording"))),
       windowCommand_(new QAction(QStringLiteral("Recording\u2026"), window)),
