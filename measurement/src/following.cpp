@@ -86,8 +86,13 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
         const WholeLines lines = followed.wholeLines();
         if (lines.size() <= from || followed.atCtrlZ())
             break;
+        // Converted on this thread alone: a look, tens of times a second,
+        // brings a few megabytes at most, which convert in less time than
+        // starting workers for them takes.
+        ChunkPlan plan = chunkPlanFor(lines.size() - from);
+        plan.workers = 0;
         try {
-            plotRest(state, plot, chunkPlanFor(lines.size() - from), lines);
+            plotRest(state, plot, plan, lines);
             break;
         } catch (const Failure&) {
             if (!firstFailure)
