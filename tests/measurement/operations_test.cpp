@@ -296,6 +296,21 @@ TEST_F(Operations, RecordingStartsOnClearedCurvesAtSampleZeroWithThePagesTakingI
     EXPECT_TRUE(view.pagesEnabled());
 }
 
+// A CR not followed by LF is dropped from its line, however the line is read.
+TEST_F(Operations, ALoneCarriageReturnIsDroppedFromAReading) {
+    const std::string file = folder.write("cr.txt", "0\n5\n3\r4\n\r12\r\n");
+    const Points expected{{0, 34 * 5.0 / 255}, {1, 12 * 5.0 / 255}};
+    load(file, true);
+    EXPECT_EQ(view.voltages(), expected) << "a Load";
+    Button4Click(state, view);
+    state.SampleX = -1;
+    load(file, false);
+    Button2Click(state, view);
+    Timer1Timer(state, view);
+    Timer1Timer(state, view);
+    EXPECT_EQ(view.voltages(), expected) << "playback";
+}
+
 TEST_F(Operations, FormCloseClosesAnOpenFileAndEndsTheApplication) {
     FormClose(state, view);
     EXPECT_FALSE(view.terminated);
