@@ -73,6 +73,17 @@ struct Options {
         QStringLiteral("raw"),
         QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
                        "decimal value (needs --lowest and --range).")};
+    QCommandLineOption reconnect{
+        QStringLiteral("reconnect"),
+        QStringLiteral("When the device goes away, waits for PORT to return and records on into FILE.")};
+    QCommandLineOption carriageReturns{
+        QStringLiteral("cr"),
+        QStringLiteral(
+            "The device ends its lines with CR alone: each CR is recorded as LF (not with --raw).")};
+    QCommandLineOption timeAxis{
+        QStringLiteral("time-axis"),
+        QStringLiteral(
+            "Labels the sample axes of --export's IMAGE in time at --rate (\"Time axis\" in the window).")};
 
     QCommandLineOption compare{
         QStringLiteral("compare"),
@@ -82,8 +93,9 @@ struct Options {
         QStringLiteral("FILE")};
 
     QList<QCommandLineOption> all() const {
-        return {help, version, follow, exportImage, size,   exportCsv, rate, cursors, from,
-                to,   serial,  baud,   record,      lowest, range,     raw,  compare};
+        return {help,    version, follow,    exportImage,     size,     exportCsv, rate,
+                cursors, from,    to,        serial,          baud,     record,    lowest,
+                range,   raw,     reconnect, carriageReturns, timeAxis, compare};
     }
 };
 
@@ -158,14 +170,21 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
     }
     if (line.from && line.to && line.to->value < line.from->value)
         throw UsageError("--to must not come before --from.");
+    if (parser.isSet(options.timeAxis)) {
+        if (line.action != CommandLine::Action::ExportImage)
+            throw UsageError("--time-axis goes with --export.");
+        if (!line.rate)
+            throw UsageError("--time-axis needs --rate.");
+        line.timeAxis = true;
+    }
 }
 
 // --serial and the options that go with it; nothing when not given.
 std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& parser,
                                                     const Options& options) {
     const bool serial = parser.isSet(options.serial);
-    for (const QCommandLineOption* option :
-         {&options.baud, &options.record, &options.lowest, &options.range, &options.raw})
+    for (const QCommandLineOption* option : {&options.baud, &options.record, &options.lowest, &options.range,
+                                             &options.raw, &options.reconnect, &options.carriageReturns})
         if (parser.isSet(*option) && !serial)
             throw UsageError(
                 QStringLiteral("--%1 goes with --serial.").arg(option->names().constFirst()).toStdString());
@@ -195,6 +214,12 @@ std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& pa
             throw UsageError("--raw needs --lowest and --range.");
         request.format = device::RecordingRequest::Format::Raw;
     }
+    if (parser.isSet(options.carriageReturns)) {
+        if (request.format == device::RecordingRequest::Format::Raw)
+            throw UsageError("--cr goes with text, not with --raw.");
+        request.carriageReturnsEndLines = true;
+    }
+    request.reconnect = parser.isSet(options.reconnect);
     return request;
 }
 
@@ -306,8 +331,9 @@ QString usageText() {
         "Usage: membaca [FILE]\n"
         "       membaca [--rate HZ] [--compare FILE]... [--follow] FILE\n"
         "       membaca [--rate HZ] [--compare FILE]... --serial PORT [--baud N] --record FILE\n"
-        "               [--lowest L --range R [--raw]]\n"
-        "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ] [--compare FILE]... FILE\n"
+        "               [--lowest L --range R [--raw]] [--cr] [--reconnect]\n"
+        "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ [--time-axis]]\n"
+        "               [--compare FILE]... FILE\n"
         "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] [--compare FILE]... FILE\n");
 }
 

@@ -39,7 +39,8 @@ struct CommandLine {
     std::optional<std::pair<TypedNumber, TypedNumber>> cursors;  // A and B drawn into the image
     std::optional<TypedNumber> from;  // the first and last sample of an exported CSV
     std::optional<TypedNumber> to;
-    QStringList compare;  // files drawn beside `file`'s curves, at most four
+    QStringList compare;    // files drawn beside `file`'s curves, at most four
+    bool timeAxis = false;  // the image's sample axes in time at `rate`
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -54,7 +55,8 @@ public:
 // --rate HZ (a positive number, at least chart::ChartCursors::lowestRate), --cursors A,B (with --export only;
 // B not before A), --from A and --to B (with --export-csv only; B not before A), -h/--help and -v/--version;
 // --serial PORT with --record FILE (and optionally --baud N, a whole number from 1 to 2147483647; --lowest L
-// with --range R; --raw, which needs them), the window's and without FILE; single-dash words are read as long
+// with --range R; --raw, which needs them; --cr, not with --raw; --reconnect), the window's and without FILE;
+// --time-axis (with --export and --rate); single-dash words are read as long
 // options, so Qt's own (-style, -reverse...) are unknown. The exports take exactly one FILE, the window at
 // most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or .svg, and no name may be empty. Throws UsageError
 // otherwise; an unknown option is quoted as typed ("Unknown option '--frobnicate'."), and a value forgotten

@@ -137,6 +137,9 @@ void writeImageOf(const CommandLine& line, const model::PlotModel& plotted,
         cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first.value);
         cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second.value);
     }
+    if (line.timeAxis)
+        for (const DesignedChart* chart : {&charts.volts(), &charts.degrees()})
+            chart->chart->setTimeAxis(line.rate);
     // Twice the charts' size in the window unless told.
     const std::array pictures{
         ChartPicture{charts.volts().chart, line.size.value_or(charts.volts().chart->size() * 2)},

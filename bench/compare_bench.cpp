@@ -83,6 +83,9 @@ void BM_RedrawWithReferences(benchmark::State& state) {
     for (auto _ : state)
         designed.chart.redrawNow();
 }
-BENCHMARK(BM_RedrawWithReferences)->ArgsProduct({{100'000'000}, {0, 1}})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWithReferences)
+    ->ArgsProduct({{100'000'000}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,10 +41,24 @@ public:
 
     void append(double x, double volts, std::optional<double> degrees) override {
         AnsweredForm::append(x, volts, degrees);
-        if (x >= 0 && x < lineCount) {
-            arrived[static_cast<std::size_t>(x)] = Clock::now();
-            ++count;
-        }
+        note(x, 1);
+    }
+    // Following plots what a look brings in batches, as a Load does.
+    void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                        const measurement::BatchSummary* summary) override {
+        AnsweredForm::appendReadings(firstX, volts, degrees, lowBytes, summary);
+        note(firstX, lowBytes.size());
+    }
+
+private:
+    void note(double firstX, std::size_t points) {
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = 0; i < points; ++i)
+            if (const double x = firstX + double(i); x >= 0 && x < lineCount) {
+                arrived[static_cast<std::size_t>(x)] = now;
+                ++count;
+            }
     }
 };
 

@@ -26,6 +26,11 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
                                                     : metrics.horizontalAdvance(labelText(value, metrics));
     };
     lengthUsed_ = axisLength();
+    if (rate_ && generateTime(metrics, ticks, tickLabels)) {
+        if (subTicks)
+            subTicks->clear();
+        return;
+    }
     const std::vector<double> values =
         labelValues(limits_.minimum, limits_.maximum, lengthUsed_, extent, metrics.height() / 10, steps_);
     ticks = QVector<double>(values.begin(), values.end());
@@ -41,6 +46,27 @@ void AxisLabels::generate(const QCPRange&, const QLocale&, QChar, int, QVector<d
                 break;
         }
     }
+}
+
+bool AxisLabels::generateTime(const QFontMetricsF& metrics, QVector<double>& ticks,
+                              QVector<QString>* tickLabels) const {
+    const std::vector<TimeLabel> labels = timeLabels(
+        limits_.minimum, limits_.maximum, *rate_, lengthUsed_,
+        [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        },
+        metrics.height() / 10, QString(separators_.decimal).toStdString());
+    if (labels.empty())
+        return false;
+    ticks.clear();
+    if (tickLabels)
+        tickLabels->clear();
+    for (const TimeLabel& label : labels) {
+        ticks.append(label.sample);
+        if (tickLabels)
+            tickLabels->append(QString::fromStdString(label.text));
+    }
+    return true;
 }
 
 }  // namespace chart

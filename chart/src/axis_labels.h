@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <optional>
+
 #include <QVector>
 
 #include <qcustomplot.h>
@@ -28,6 +30,10 @@ public:
         steps_ = steps;
     }
     void setSeparators(const NumberSeparators& separators) { separators_ = separators; }
+    // At a rate (samples a second), labels in time at round times
+    // (timeLabels()) where it writes them; nothing: in samples.
+    void setTime(std::optional<double> rate) { rate_ = rate; }
+    std::optional<double> time() const { return rate_; }
 
     // False when a layout changed the axis' length since the labels were
     // chosen: one more replot settles them.
@@ -38,12 +44,16 @@ public:
 
 private:
     int axisLength() const;
+    // Time labels, where the limits allow them: false otherwise.
+    bool generateTime(const QFontMetricsF& metrics, QVector<double>& ticks,
+                      QVector<QString>* tickLabels) const;
     QString labelText(double value, const QFontMetricsF& metrics, int significant = 15) const;
 
     QCPAxis* axis_;
     Limits limits_;
     LabelSteps steps_ = LabelSteps::fromOne;
     NumberSeparators separators_;
+    std::optional<double> rate_;
     int lengthUsed_ = -1;
 };
 

@@ -21,6 +21,7 @@
 #include "line_series.h"
 #include "measurement_table.h"
 #include "reference_legend_item.h"
+#include "status_line.h"
 
 namespace chart {
 
@@ -461,6 +462,26 @@ QString MeasurementChart::measurementText() const {
     return cursors_ && cursors_->anySet()
                ? tabSeparated(measurementTable(*cursors_, separators_, TableNumbers::exact).rows)
                : QString();
+}
+
+void MeasurementChart::setTimeAxis(std::optional<double> readingsASecond) {
+    if (bottomLabels_->time() == readingsASecond)
+        return;
+    bottomLabels_->setTime(readingsASecond);
+    scheduleRedraw();
+}
+
+void MeasurementChart::setStatusLine(const QString& text) {
+    if (!statusLine_) {
+        if (text.isEmpty())
+            return;
+        statusLine_ = new StatusLine(*this, series_,
+                                     [this] { return cursorLayer_ ? cursorLayer_->boxRect() : QRect(); });
+    }
+    if (statusLine_->text() == text)
+        return;
+    statusLine_->setText(text);
+    scheduleRedraw();
 }
 
 void MeasurementChart::showEvent(QShowEvent* event) {

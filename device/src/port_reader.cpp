@@ -3,34 +3,15 @@
 #include "port_reader.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <utility>
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace device {
 
 namespace {
-
-// Each byte's line in a raw recording.
-const std::array<QByteArray, 256>& rawLines() {
-    static const std::array<QByteArray, 256> lines = [] {
-        std::array<QByteArray, 256> made;
-        for (int value = 0; value < 256; ++value)
-            made[value] = QByteArray::number(value) + '\n';
-        return made;
-    }();
-    return lines;
-}
-
-QByteArray asRawLines(const QByteArray& bytes) {
-    const auto& lines = rawLines();
-    QByteArray text;
-    text.reserve(bytes.size() * 4);
-    for (const char byte : bytes)
-        text += lines[static_cast<unsigned char>(byte)];
-    return text;
-}
 
 std::uint64_t lineEndsIn(QByteArrayView text) {
     return std::uint64_t(std::count(text.begin(), text.end(), '\n'));
@@ -68,14 +49,31 @@ QString openFailureText(const QSerialPort& port, const QString& name) {
     }
 }
 
+// Closed at once, deleted once its signal, which may be running, has returned.
+void letGo(std::unique_ptr<QSerialPort>& port, QObject* receiver) {
+    if (!port)
+        return;
+    port->disconnect(receiver);
+    port->close();
+    port.release()->deleteLater();
+}
+
 }  // namespace
 
-PortReader::PortReader(RecordingRequest request) : request_(std::move(request)), file_(request_.file) {}
+PortReader::PortReader(RecordingRequest request)
+    : request_(std::move(request)), text_(request_), poll_(new QTimer(this)), file_(request_.file) {
+    poll_->setInterval(Recorder::pollMs);
+    connect(poll_, &QTimer::timeout, this, &PortReader::lookForTheDevice);
+}
 
 PortReader::~PortReader() = default;
 
 QString PortReader::open() {
-    const QString failure = openPort();
+    if (QFileInfo::exists(request_.file) || QFileInfo(request_.file).isSymLink()) {
+        ended_ = true;
+        return existsText(request_.file);
+    }
+    const QString failure = openPort(port_);
     if (!failure.isEmpty()) {
         port_.reset();
         ended_ = true;
@@ -89,6 +87,11 @@ QString PortReader::open() {
                       : QStringLiteral("Cannot create '%1': %2").arg(request_.file, file_.errorString());
     }
     sync_ = std::make_unique<DiskSync>(file_.handle());
+    {
+        const std::lock_guard lock(statusMutex_);
+        status_.state = RecordingStatus::State::recording;
+        status_.started = status_.since = QDateTime::currentDateTime();
+    }
     if (request_.header) {
         const QByteArray header =
             (request_.header->lowestPoint + u'\n' + request_.header->range + u'\n').toUtf8();
@@ -96,57 +99,124 @@ QString PortReader::open() {
             end(QStringLiteral("Cannot write '%1': %2").arg(request_.file, file_.errorString()));
             return reason_;
         }
+        wrote(header);
+        text_.written(header);
         lineEnds_ = lineEndsIn(header);
     }
-    connect(port_.get(), &QSerialPort::readyRead, this, &PortReader::readPort);
-    connect(port_.get(), &QSerialPort::errorOccurred, this, &PortReader::portFailed);
+    listen();
     return {};
 }
 
-QString PortReader::openPort() {
-    if (QFileInfo::exists(request_.file) || QFileInfo(request_.file).isSymLink())
-        return existsText(request_.file);
-    port_ = std::make_unique<QSerialPort>();
-    port_->setPortName(request_.port);
+QString PortReader::openPort(std::unique_ptr<QSerialPort>& port) const {
+    port = std::make_unique<QSerialPort>();
+    port->setPortName(request_.port);
     // Qt would try a terminal's settings on it and report the system's
     // "Inappropriate ioctl for device".
     const QFileInfo location(locationOf(request_.port));
     if (location.isFile() || location.isDir())
         return QStringLiteral("'%1' is not a serial port").arg(request_.port);
-    if (!port_->open(QIODevice::ReadOnly))
-        return openFailureText(*port_, request_.port);
-    if (!port_->setBaudRate(request_.baudRate) || !port_->setDataBits(QSerialPort::Data8) ||
-        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop) ||
-        !port_->setFlowControl(QSerialPort::NoFlowControl))
+    if (!port->open(QIODevice::ReadOnly))
+        return openFailureText(*port, request_.port);
+    if (!port->setBaudRate(request_.baudRate) || !port->setDataBits(QSerialPort::Data8) ||
+        !port->setParity(QSerialPort::NoParity) || !port->setStopBits(QSerialPort::OneStop) ||
+        !port->setFlowControl(QSerialPort::NoFlowControl))
         return QStringLiteral("Cannot set the port '%1' to %2 baud: %3")
             .arg(request_.port)
             .arg(request_.baudRate)
-            .arg(port_->errorString());
+            .arg(port->errorString());
     return {};
 }
 
+void PortReader::listen() {
+    connect(port_.get(), &QSerialPort::readyRead, this, &PortReader::readPort);
+    connect(port_.get(), &QSerialPort::errorOccurred, this, &PortReader::portFailed);
+}
+
 void PortReader::readPort() {
-    if (!ended_)
+    if (!ended_ && port_)
         record(port_->readAll());
 }
 
 // A port that fails while open has lost its device; what it read before is kept.
 void PortReader::portFailed(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || ended_)
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || ended_ || !port_)
         return;
-    if (record(port_->readAll()))
+    if (!record(port_->readAll()))
+        return;
+    if (request_.reconnect)
+        waitForTheDevice();
+    else
         end(QStringLiteral("The device was disconnected; recording stopped"));
 }
 
-bool PortReader::record(const QByteArray& bytes) {
+void PortReader::waitForTheDevice() {
+    letGo(port_, this);
+    const std::uint64_t cut = cutUnfinishedLine();
+    if (ended_)
+        return;
+    text_.wentAway();
+    leftOut_ = text_.leftOut() + cutTotal_;
+    {
+        const std::lock_guard lock(statusMutex_);
+        events_.push_back(
+            {RecordingEvent::Kind::wentAway, QDateTime::currentDateTime(), counts().readings, cut});
+    }
+    setState(RecordingStatus::State::waiting);
+    poll_->start();
+}
+
+// The path is opened anew each time, so a link names the device it points to now.
+void PortReader::lookForTheDevice() {
+    std::unique_ptr<QSerialPort> port;
+    if (ended_ || !openPort(port).isEmpty())
+        return;
+    poll_->stop();
+    port_ = std::move(port);
+    text_.returned();
+    {
+        const std::lock_guard lock(statusMutex_);
+        events_.push_back({RecordingEvent::Kind::returned, QDateTime::currentDateTime(), counts().readings});
+    }
+    setState(RecordingStatus::State::recording);
+    listen();
+    readPort();
+}
+
+std::uint64_t PortReader::cutUnfinishedLine() {
+    const std::uint64_t cut = fileSize_ - lastLineEnd_;
+    if (cut == 0)
+        return 0;
+    if (!file_.resize(qint64(lastLineEnd_)) || !file_.seek(qint64(lastLineEnd_))) {
+        end(QStringLiteral("Cannot write '%1': %2; recording stopped")
+                .arg(request_.file, file_.errorString()));
+        return 0;
+    }
+    sync_->wrote();
+    fileSize_ = lastLineEnd_;
+    carriageReturnUnfinished_ = false;
+    recorded_ -= cut;
+    cutTotal_ += cut;
+    return cut;
+}
+
+bool PortReader::record(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return true;
     received_ += std::uint64_t(bytes.size());
-    const bool raw = request_.format == RecordingRequest::Format::Raw;
-    const QByteArray text = raw ? asRawLines(bytes) : bytes;
+    scratch_.clear();
+    text_.translate(bytes, scratch_);
+    leftOut_ = text_.leftOut() + cutTotal_;
+    return scratch_.isEmpty() || recordText(scratch_);
+}
+
+bool PortReader::recordText(const QByteArray& text) {
     const qint64 written = write(text);
-    const std::uint64_t lineEnds = lineEndsIn(QByteArrayView(text.constData(), written));
-    // A raw byte counts once its whole line is in.
+    const QByteArrayView done(text.constData(), written);
+    wrote(done);
+    text_.written(done);
+    const std::uint64_t lineEnds = lineEndsIn(done);
+    // A raw byte counts once its whole line is in; text is the device's bytes.
+    const bool raw = request_.format == RecordingRequest::Format::Raw;
     recorded_ += raw ? lineEnds : std::uint64_t(written);
     lineEnds_ += lineEnds;
     sync_->wrote();
@@ -171,39 +241,94 @@ qint64 PortReader::write(const QByteArray& text) {
     return written;
 }
 
+void PortReader::wrote(QByteArrayView text) {
+    fileSize_ += std::uint64_t(text.size());
+    const auto* lineFeed = static_cast<const char*>(::memrchr(text.data(), '\n', std::size_t(text.size())));
+    const QByteArrayView unfinished =
+        lineFeed ? QByteArrayView(lineFeed + 1, text.data() + text.size()) : text;
+    if (lineFeed)
+        lastLineEnd_ = fileSize_ - std::uint64_t(unfinished.size());
+    carriageReturnUnfinished_ = (carriageReturnUnfinished_ && !lineFeed) || unfinished.contains('\r');
+    if (carriageReturnUnfinished_ && fileSize_ - lastLineEnd_ > longUnfinishedLine &&
+        !request_.carriageReturnsEndLines) {
+        {
+            const std::lock_guard lock(statusMutex_);
+            if (status_.carriageReturnsAlone)
+                return;
+            status_.carriageReturnsAlone = true;
+        }
+        emit statusChanged();
+    }
+}
+
 void PortReader::finish() {
     if (ended_)
         return;
     // What arrived before the stop is part of the recording.
-    port_->waitForReadyRead(0);
-    if (!ended_ && record(port_->readAll()))
-        end({});
+    if (port_) {
+        port_->waitForReadyRead(0);
+        if (!record(port_->readAll()))
+            return;
+    }
+    // A line held back after the device came back is its own after all.
+    const QByteArray held = text_.release();
+    if (!held.isEmpty() && !recordText(held))
+        return;
+    end({});
+}
+
+void PortReader::setState(RecordingStatus::State state) {
+    {
+        const std::lock_guard lock(statusMutex_);
+        status_.state = state;
+        status_.since = QDateTime::currentDateTime();
+    }
+    emit statusChanged();
 }
 
 void PortReader::end(const QString& reason) {
     ended_ = true;
     reason_ = reason;
-    port_.reset();
+    poll_->stop();
+    letGo(port_, this);
     const QString syncFailure = sync_ ? sync_->stop() : QString();
     sync_.reset();
     file_.close();
     if (reason_.isEmpty() && !syncFailure.isEmpty())
         reason_ = QStringLiteral("Cannot write '%1': %2; recording stopped").arg(request_.file, syncFailure);
+    setState(RecordingStatus::State::stopped);
     if (!reason.isEmpty())
         emit ended();
 }
 
 RecordingCounts PortReader::counts() const {
     const std::uint64_t lineEnds = lineEnds_;
-    return {received_, recorded_, lineEnds > headerLines ? lineEnds - headerLines : 0};
+    return {received_, recorded_, lineEnds > headerLines ? lineEnds - headerLines : 0, leftOut_};
+}
+
+RecordingStatus PortReader::status() const {
+    RecordingStatus now;
+    {
+        const std::lock_guard lock(statusMutex_);
+        now = status_;
+        now.events = events_.size();
+    }
+    now.counts = counts();
+    return now;
+}
+
+std::vector<RecordingEvent> PortReader::events(std::size_t first) const {
+    const std::lock_guard lock(statusMutex_);
+    return {events_.begin() + std::ptrdiff_t(std::min(first, events_.size())), events_.end()};
 }
 
 QString PortReader::endText() const {
     const RecordingCounts now = counts();
-    if (now.received == now.recorded)
+    const std::uint64_t accounted = now.recorded + now.leftOut;
+    if (now.received <= accounted)
         return reason_;
     const QString lost =
-        QStringLiteral("%1 bytes received from the device were not written").arg(now.received - now.recorded);
+        QStringLiteral("%1 bytes received from the device were not written").arg(now.received - accounted);
     return reason_.isEmpty() ? lost : reason_ + QStringLiteral("; ") + lost;
 }
 

@@ -2,6 +2,8 @@
 
 #include "device/recorder.h"
 
+#include <algorithm>
+
 #include <QThread>
 
 #include "membaca/failure.h"
@@ -22,6 +24,7 @@ Recorder::~Recorder() {
 void Recorder::start(const RecordingRequest& request) {
     request_ = request;
     last_ = {};
+    lastEvents_.clear();
     auto reader = std::make_unique<PortReader>(request);
     auto thread = std::make_unique<QThread>();
     thread->setObjectName(QStringLiteral("Recorder"));
@@ -36,16 +39,23 @@ void Recorder::start(const RecordingRequest& request) {
         throw membaca::Failure(failure.toStdString());
     }
     PortReader* const started = reader.get();
-    // Queued: both come from the reader's thread. One may arrive from a
-    // recording already stopped.
-    connect(started, &PortReader::recorded, this, [this, started] {
-        if (reader_.get() != started)
+    // Queued: they come from the reader's thread. One may arrive from a
+    // recording already stopped, whose reader's place a new one may have
+    // taken: each recording has a number of its own.
+    const std::uint64_t number = ++recordings_;
+    const auto running = [this, number] { return reader_ && recordings_ == number; };
+    connect(started, &PortReader::recorded, this, [this, started, running] {
+        if (!running())
             return;
         started->untell();
         emit recorded();
     });
-    connect(started, &PortReader::ended, this, [this, started] {
-        if (reader_.get() == started)
+    connect(started, &PortReader::statusChanged, this, [this, running] {
+        if (running())
+            emit statusChanged();
+    });
+    connect(started, &PortReader::ended, this, [this, running] {
+        if (running())
             emit ended(wrapUp());
     });
     thread_ = std::move(thread);
@@ -69,14 +79,23 @@ void Recorder::stop() {
 QString Recorder::wrapUp() {
     thread_->quit();
     thread_->wait();
-    last_ = reader_->counts();
+    last_ = reader_->status();
+    lastEvents_ = reader_->events(0);
     const QString text = reader_->endText();
     reader_.reset();
     thread_.reset();
     return text;
 }
 
-RecordingCounts Recorder::counts() const { return reader_ ? reader_->counts() : last_; }
+RecordingCounts Recorder::counts() const { return reader_ ? reader_->counts() : last_.counts; }
+
+RecordingStatus Recorder::status() const { return reader_ ? reader_->status() : last_; }
+
+std::vector<RecordingEvent> Recorder::events(std::size_t first) const {
+    if (reader_)
+        return reader_->events(first);
+    return {lastEvents_.begin() + std::ptrdiff_t(std::min(first, lastEvents_.size())), lastEvents_.end()};
+}
 
 bool Recorder::headerRecorded() const { return reader_ && reader_->headerRecorded(); }
 

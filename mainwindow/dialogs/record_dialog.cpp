@@ -37,6 +37,8 @@ RecordDialog::RecordDialog(QWidget* window)
       lowestPoint_(named(new QLineEdit, "LowestPoint")),
       range_(named(new QLineEdit, "Range")),
       raw_(named(new QCheckBox(QStringLiteral("Every byte is one reading")), "Raw")),
+      carriageReturns_(named(new QCheckBox(QStringLiteral("Lines end with CR")), "CarriageReturns")),
+      reconnect_(named(new QCheckBox(QStringLiteral("Continue when the device returns")), "Reconnect")),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)) {
     setObjectName(QStringLiteral("RecordDialog"));
     setWindowTitle(QStringLiteral("Record from device"));
@@ -70,7 +72,15 @@ RecordDialog::RecordDialog(QWidget* window)
     form->addRow(QStringLiteral("Lowest point"), lowestPoint_);
     form->addRow(QStringLiteral("Range"), range_);
     form->addRow(raw_);
+    form->addRow(carriageReturns_);
+    form->addRow(reconnect_);
     form->addRow(buttons_);
+    carriageReturns_->setToolTip(
+        QStringLiteral("For a device that ends its lines with CR alone: each CR is written as LF"));
+    reconnect_->setToolTip(QStringLiteral(
+        "When the port goes away, wait for it with the file open and go on recording into it"));
+    // Raw bytes have no lines.
+    connect(raw_, &QCheckBox::toggled, carriageReturns_, &QWidget::setDisabled);
     for (QWidget* field : std::initializer_list<QWidget*>{port_, baudRate_, lowestPoint_, range_})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
             field->setAccessibleName(label->text());
@@ -101,6 +111,8 @@ device::RecordingRequest RecordDialog::request() const {
     request.file = file_->text();
     request.format =
         raw_->isChecked() ? device::RecordingRequest::Format::Raw : device::RecordingRequest::Format::Text;
+    request.carriageReturnsEndLines = carriageReturns_->isEnabled() && carriageReturns_->isChecked();
+    request.reconnect = reconnect_->isChecked();
     if (!lowestPoint_->text().isEmpty() || !range_->text().isEmpty())
         request.header = device::RecordingRequest::Header{lowestPoint_->text(), range_->text()};
     return request;

@@ -15,8 +15,10 @@ class QLineEdit;
 // system offers, each with its description, or a name or path typed), the
 // baud rate ("BaudRate": the usual ones offered, 115200 chosen, any typed),
 // the file to record into ("File", typed or chosen with "Browse…"), the header
-// for a device that sends none ("LowestPoint", "Range", both or neither) and
-// "Raw" ("Every byte is one reading", which needs the header). OK is enabled
+// for a device that sends none ("LowestPoint", "Range", both or neither),
+// "Raw" ("Every byte is one reading", which needs the header),
+// "CarriageReturns" ("Lines end with CR", not with "Raw") and "Reconnect"
+// ("Continue when the device returns"). OK is enabled
 // once these make a request. Keeps no settings: every dialog starts afresh.
 class RecordDialog : public QDialog {
 public:
@@ -35,5 +37,7 @@ private:
     QLineEdit* lowestPoint_;
     QLineEdit* range_;
     QCheckBox* raw_;
+    QCheckBox* carriageReturns_;
+    QCheckBox* reconnect_;
     QDialogButtonBox* buttons_;
 };

@@ -25,6 +25,7 @@
 #include "sample_rate_dialog.h"
 #include "save_dialog.h"
 #include "statistics_dialog.h"
+#include "time_axis_command.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotMo
       window_(window),
       reports_(reports),
       plotted_(plotted),
+      charts_(charts),
       separators_(separators),
       sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)),
@@ -110,6 +112,7 @@ void ChartMenu::addCursorCommands() {
     needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
     addCommand(QStringLiteral("Sample rate\u2026"),
                [this](chart::MeasurementChart&) { askSampleRate(window_, cursors_, separators_.decimal); });
+    menu_->addAction((new TimeAxisCommand(menu_, {charts_.begin(), charts_.end()}, cursors_))->action());
 }
 
 void ChartMenu::addReferenceCommands() {

@@ -42,11 +42,11 @@ class QMenu;
 // clicked one; for the Menu key the readout's, or the one nearest to the
 // middle of the view): "Set cursor A here", "Set cursor B here", "Clear
 // cursors", "Copy measurement" (the box as tab-separated text), "Export data
-// between cursors…" (the points from A to B, as "Export data…" writes them)
-// and "Sample rate…"; those that need a cursor are disabled without one.
-// Then "Compare with file…", and "References", which lists the files compared
-// with, each with "Remove" (disabled without one); the data exported and
-// the statistics include them.
+// between cursors…" (the points from A to B, as "Export data…" writes them),
+// "Sample rate…" and "Time axis" (see TimeAxisCommand); those that need a
+// cursor are disabled without one. Then "Compare with file…", and
+// "References", which lists the files compared with, each with "Remove"
+// (disabled without one); the data exported and the statistics include them.
 class ChartMenu : public QObject {
 public:
     // `window` holds the charts, which draw `plotted`, and parents the menu
@@ -82,6 +82,7 @@ private:
     QWidget* window_;
     ErrorReports& reports_;
     const model::PlotModel& plotted_;
+    std::array<chart::MeasurementChart*, 2> charts_;
     const chart::NumberSeparators& separators_;
     std::function<QString()> sampleName_;
     QMenu* menu_;

@@ -197,8 +197,8 @@ void TForm1::addCommands() {
         *referenceFiles_);
     follower_ = new FileFollower(this);
     addRecording();
-    chartMenu->addWindowCommands(
-        {FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction()});
+    chartMenu->addWindowCommands({FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction(),
+                                  recording_->windowAction()});
 }
 
 // The recording's file is followed as "Follow file" follows.
@@ -206,9 +206,11 @@ void TForm1::addRecording() {
     using News = NewsDuringLoad::News;
     recording_ =
         new DeviceRecording(this, *reports_, separators_,
-                            {[this](const QString& file) { news_->arrive(News::RecordingStarted, file); },
+                            {[this] { run(measurement::RecordingStarted); },
+                             [this](const QString& file) { news_->arrive(News::RecordingStarted, file); },
                              [this](const QString&) { news_->arrive(News::FileChanged); },
-                             [this](const QString& file) { news_->arrive(News::RecordingEnded, file); }});
+                             [this](const QString& file) { news_->arrive(News::RecordingEnded, file); }},
+                            Chart1_);
     for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
         chart->setReadoutNote([this] { return recording_->statusLine(); });
 }

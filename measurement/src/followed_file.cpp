@@ -29,6 +29,10 @@ bool FollowedFile::readWholeLine(std::string& text) {
         look();
         if (reader_.bytesRead() >= wholeLinesEnd_)
             return false;
+        // What the reader fetched before may have been an unfinished line
+        // since cut back and written otherwise (a recorder does that when its
+        // device goes away).
+        reader_.forgetUnread();
     }
     reader_.readLine(text);
     return true;

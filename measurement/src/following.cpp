@@ -3,7 +3,10 @@
 #include "measurement/following.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 
+#include "measurement/chunk_pipeline.h"
 #include "measurement/followed_file.h"
 #include "measurement/plotting.h"
 #include "membaca/failure.h"
@@ -21,6 +24,31 @@ void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
     view.uncheckFollow();
     throw membaca::Failure("The followed file was truncated or replaced; following stopped");
 }
+
+// The view's curves for plotting what a look brings in bulk, as a Load
+// plots: a device's thousands of lines a second cost their runs, not their
+// lines, and the two curves keep their bytes once. Following is no Load: it
+// asks nobody whether to go on.
+class FollowingPlot final : public PlotView {
+public:
+    explicit FollowingPlot(PlotView& view) : view_(view) {}
+
+    void append(double x, double volts, std::optional<double> degrees) override {
+        view_.append(x, volts, degrees);
+    }
+    void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees,
+                        LowBytes lowBytes, const BatchSummary* summary) override {
+        view_.appendReadings(firstX, volts, degrees, lowBytes, summary);
+    }
+    void clear() override { view_.clear(); }
+    void clearFrom(double x) noexcept override { view_.clearFrom(x); }
+    std::unique_ptr<BatchSummariser> summariser() const override { return view_.summariser(); }
+    void setAxisMaximum(double value) override { view_.setAxisMaximum(value); }
+    void setAxisMinimum(double value) override { view_.setAxisMinimum(value); }
+
+private:
+    PlotView& view_;
+};
 
 }  // namespace
 
@@ -55,12 +83,27 @@ void FollowedFileChanged(MeasurementState& state, MainView& view) {
     std::exception_ptr firstFailure;
     FollowedFile followed(state.DataFile);
     stopIfTruncatedOrReplaced(followed, view);
-    while (!followed.atCtrlZ() && followed.readWholeLine(state.LineText)) {
+    FollowingPlot plot(view.plot());
+    // A bad line ends plotting the rest after it; the lines after it are
+    // plotted on. A failure that reads nothing (a byte that cannot be read)
+    // is left for the next look.
+    for (std::uint64_t from = state.DataFile.bytesRead();; from = state.DataFile.bytesRead()) {
+        const WholeLines lines = followed.wholeLines();
+        if (lines.size() <= from || followed.atCtrlZ())
+            break;
+        // Converted on this thread alone: a look, tens of times a second,
+        // brings a few megabytes at most, which convert in less time than
+        // starting workers for them takes.
+        ChunkPlan plan = chunkPlanFor(lines.size() - from);
+        plan.workers = 0;
         try {
-            plotLine(state, view.plot());
+            plotRest(state, plot, plan, lines);
+            break;
         } catch (const membaca::Failure&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
+            if (state.DataFile.bytesRead() == from)
+                break;
         }
     }
     state.DataFile.fingerprintRead();

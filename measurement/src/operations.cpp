@@ -138,6 +138,15 @@ void ReloadClick(MeasurementState& state, MainView& view) {
     }
 }
 
+void RecordingStarted(MeasurementState& state, MainView& view) {
+    if (view.isTimerRunning())
+        Button3Click(state, view);
+    Button4Click(state, view);
+    state.SampleX = -1.0;
+    view.setEnabled(Control::TabSheet2, true);
+    view.setEnabled(Control::TabSheet3, true);
+}
+
 void Button2Click(MeasurementState& state, MainView& view) {
     if (!state.FileOpen) {
         SampleFile file;

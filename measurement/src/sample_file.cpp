@@ -131,6 +131,12 @@ void SampleFile::resumeAt(std::uint64_t offset) {
     lineBegun_ = false;
 }
 
+void SampleFile::forgetUnread() {
+    fileOffset_ = bytesRead();
+    position_ = 0;
+    length_ = 0;
+}
+
 // Every CR is dropped: one before LF belongs to the terminator, and a lone one
 // is removed from the text. So a CR split from its LF by a buffer boundary
 // needs no special care.

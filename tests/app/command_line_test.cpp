@@ -109,6 +109,16 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
           "e.txt", "good.txt"},
          "--compare takes four files at most, not 5."},
         {{"--compare", "", "good.txt"}, "FILE is missing after --compare."},
+        {{"--reconnect"}, "--reconnect goes with --serial."},
+        {{"--reconnect", "good.txt"}, "--reconnect goes with --serial."},
+        {{"--cr", "--record", "new.txt"}, "--record goes with --serial."},
+        {{"--cr"}, "--cr goes with --serial."},
+        {{"--serial", "ttyS0", "--record", "new.txt", "--lowest", "0", "--range", "5", "--raw", "--cr"},
+         "--cr goes with text, not with --raw."},
+        {{"--time-axis", "good.txt"}, "--time-axis goes with --export."},
+        {{"--export-csv", "out.csv", "--rate", "2", "--time-axis", "good.txt"},
+         "--time-axis goes with --export."},
+        {{"--export", "out.png", "--time-axis", "good.txt"}, "--time-axis needs --rate."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -182,6 +192,23 @@ TEST(CommandLine, RecordingKeepsThePortRateFileAndHeaderAsTyped) {
     ASSERT_TRUE(raw.recording->header);
     EXPECT_EQ(raw.recording->header->lowestPoint, "-0,5");
     EXPECT_EQ(raw.recording->header->range, "5");
+    EXPECT_FALSE(raw.recording->reconnect);
+    EXPECT_FALSE(raw.recording->carriageReturnsEndLines);
+
+    const CommandLine unattended = parseCommandLine(
+        {"--serial", "/dev/serial/by-id/usb-x", "--record", "new.txt", "--cr", "--reconnect"});
+    ASSERT_TRUE(unattended.recording);
+    EXPECT_EQ(unattended.recording->format, Format::Text);
+    EXPECT_TRUE(unattended.recording->reconnect);
+    EXPECT_TRUE(unattended.recording->carriageReturnsEndLines);
+}
+
+TEST(CommandLine, TimeAxisGoesWithAnImageAndARate) {
+    EXPECT_FALSE(parseCommandLine({"--export", "out.png", "--rate", "2", "good.txt"}).timeAxis);
+    const CommandLine line =
+        parseCommandLine({"--export", "out.png", "--rate", "2", "--time-axis", "good.txt"});
+    EXPECT_TRUE(line.timeAxis);
+    EXPECT_EQ(line.rate, 2.0);
 }
 
 // What a usage error found once FILE is read prints.
@@ -221,6 +248,7 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
          {}},
         // Measuring between samples: good.txt holds samples 0 to 2.
         {{"--export", "out.png", "--cursors", "0,2", "--rate", "1.5", "good.txt"}, 0, "", {"out.png"}},
+        {{"--export", "out.svg", "--rate", "1.5", "--time-axis", "good.txt"}, 0, "", {"out.svg"}},
         {{"--export-csv", "out.csv", "--from", "1", "--to", "2", "good.txt"}, 0, "", {"out.csv"}},
         {{"--export", "out.png", "--cursors", "1,3", "good.txt"},
          2,
@@ -381,6 +409,23 @@ TEST(HeadlessExport, VectorImagesStartWithTheirFormatsSignature) {
         QFile file(QString::fromStdString(folder.file(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().startsWith(signature)) << name;
+    }
+}
+
+// An SVG keeps its labels as text.
+TEST(HeadlessExport, TimeAxisLabelsBothChartsOfTheImageInTime) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n160\n170\n");
+    for (const bool time : {false, true}) {
+        QStringList arguments{"--export", "out.svg", "--rate", "2", "good.txt"};
+        if (time)
+            arguments.insert(4, "--time-axis");
+        ASSERT_EQ(exported(folder, arguments).exitCode, 0);
+        QFile file(QString::fromStdString(folder.file("out.svg")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        EXPECT_EQ(svg.count(">1 s<"), time ? 2 : 0);
+        EXPECT_EQ(svg.count(">2<"), time ? 1 : 3);  // the value axis' 2 V, and the samples'
     }
 }
 

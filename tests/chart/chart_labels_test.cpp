@@ -66,6 +66,28 @@ TEST(ChartLabels, BottomLabelsTakeTheirWidthAndATenthOfTheirHeight) {
     EXPECT_EQ(joined(QStringList(texts.begin(), texts.end())), joined(expected));
 }
 
+TEST(ChartLabels, ATimeAxisLabelsTheSamplesAtRoundTimesUntilItIsTurnedOff) {
+    StandaloneChart designed(createChart1);
+    MeasurementChart& chart = designed.chart;
+    for (int x = 0; x <= 3000; x += 10)
+        designed.append(x, 2.5);
+    chart.setNumberSeparators(comma);
+    chart.show();
+    const auto labels = [&chart] {
+        chart.redrawNow();
+        const QVector<QString> texts = chart.xAxis->tickVectorLabels();
+        return joined(QStringList(texts.begin(), texts.end()));
+    };
+    const std::string samples = labels();
+    chart.setTimeAxis(100);
+    EXPECT_EQ(labels(), "0 s 5 s 10 s 15 s 20 s 25 s 30 s");
+    EXPECT_EQ(chart.xAxis->tickVector().at(1), 500);
+    chart.setTimeAxis(2000);
+    EXPECT_EQ(labels(), "0 s 0,2 s 0,4 s 0,6 s 0,8 s 1 s 1,2 s 1,4 s");
+    chart.setTimeAxis(std::nullopt);
+    EXPECT_EQ(labels(), samples);
+}
+
 TEST(ChartLabels, NumbersAreWrittenGroupedWithUpToThreeDecimals) {
     struct Case {
         double value;

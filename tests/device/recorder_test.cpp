@@ -20,6 +20,7 @@
 #include "failure_message.h"
 #include "membaca/failure.h"
 #include "pseudo_terminal.h"
+#include "returning_device.h"
 #include "temp_folder.h"
 
 namespace {
@@ -27,6 +28,8 @@ namespace {
 using device::Recorder;
 using device::RecordingRequest;
 using Format = RecordingRequest::Format;
+using State = device::RecordingStatus::State;
+using Event = device::RecordingEvent::Kind;
 
 bool spinUntil(const std::function<bool()>& done, int milliseconds = 5000) {
     QElapsedTimer clock;
@@ -236,6 +239,206 @@ TEST_F(RecorderTest, StopWhileDataFlowsKeepsEveryByteReadInOrder) {
     EXPECT_EQ(kept.substr(0, 4), "0\n5\n");
     EXPECT_EQ(kept.substr(4), sent.substr(0, kept.size() - 4));
     EXPECT_EQ(recorder.counts().recorded, kept.size() - 4);
+}
+
+// Unplugged and plugged in again under its link, the device is recorded on
+// into the same file: an unfinished line is cut back out of it, what the
+// device sends before its first line end after it returns is left out, and
+// so are the header lines a restarted device sends again.
+TEST_F(RecorderTest, ReturningDeviceIsRecordedOnWithNothingFalse) {
+    // How the device is recorded.
+    struct Kind {
+        Format format;
+        std::optional<RecordingRequest::Header> header;
+        bool carriageReturns;
+    };
+    const Kind text{Format::Text, {}, false};
+    const Kind headed{Format::Text, {{"0", "5"}}, false};
+    const Kind crText{Format::Text, {}, true};
+    const Kind raw{Format::Raw, {{"0", "5"}}, false};
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string before;  // sent before it goes
+        std::string after;   // once it is back
+        std::string expected;
+        std::uint64_t sample;  // where it went and came
+        std::uint64_t cut;
+    };
+    const std::string noise("\0\xff\n", 3);
+    const Case cases[] = {
+        {"gone between lines", text, "0\n5\n1\n2\n", "9\n3\n4\n", "0\n5\n1\n2\n3\n4\n", 2, 0},
+        {"gone mid-line", text, "0\n5\n1\n2", "7\n3\n", "0\n5\n1\n3\n", 1, 1},
+        {"back mid-line", text, "0\n5\n1\n", "45\n3\n", "0\n5\n1\n3\n", 1, 0},
+        {"restarted, its header again", text, "0\n5\n1\n2\n", "0\n5\n3\n", "0\n5\n1\n2\n3\n", 2, 0},
+        {"restarted after noise", text, "0\n5\n1\n23", noise + "0\n5\n3\n", "0\n5\n1\n3\n", 1, 2},
+        {"restarted, CR LF", text, "0\r\n5\r\n1\r\n", "0\r\n5\r\n3\r\n", "0\r\n5\r\n1\r\n3\r\n", 1, 0},
+        {"a reading like the header's start", text, "0\n5\n1\n", "x\n07\n0\n", "0\n5\n1\n07\n0\n", 1, 0},
+        {"header given", headed, "1\n2\n3", "x\n4\n", "0\n5\n1\n2\n4\n", 2, 1},
+        {"lines ended by CR", crText, "0\r5\r1\r2", "7\r3\r\n", "0\n5\n1\n3\n", 1, 1},
+        {"raw keeps every byte", raw, "\x01\x02", "\x03\x04", "0\n5\n1\n2\n3\n4\n", 2, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ReturningDevice returning(folder.path() / "by-id");
+        file = folder.file(std::string(test.what) + ".txt");
+        RecordingRequest asked = request(test.kind.format, test.kind.header);
+        asked.port = QString::fromStdString(returning.port());
+        asked.reconnect = true;
+        asked.carriageReturnsEndLines = test.kind.carriageReturns;
+        recorder.start(asked);
+        ASSERT_TRUE(returning.send(test.before));
+        ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == test.before.size(); }));
+
+        returning.unplug();
+        ASSERT_TRUE(spinUntil([&] { return recorder.status().state == State::waiting; }));
+        // Waiting, the file stays open with its whole lines.
+        const std::string kept = contentOf(file);
+        EXPECT_EQ(kept, test.expected.substr(0, kept.size()));
+        EXPECT_EQ(recorder.counts().readings, test.sample);
+
+        returning.plugIn();
+        ASSERT_TRUE(spinUntil([&] { return recorder.status().state == State::recording; }));
+        ASSERT_TRUE(returning.send(test.after));
+        const std::uint64_t sent = test.before.size() + test.after.size();
+        ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == sent; }));
+        recorder.stop();
+
+        EXPECT_EQ(contentOf(file), test.expected);
+        const device::RecordingCounts counts = recorder.counts();
+        EXPECT_EQ(counts.recorded + counts.leftOut, sent);
+        const std::vector<device::RecordingEvent> events = recorder.events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].kind, Event::wentAway);
+        EXPECT_EQ(events[0].sample, test.sample);
+        EXPECT_EQ(events[0].cutBytes, test.cut);
+        EXPECT_EQ(events[1].kind, Event::returned);
+        EXPECT_EQ(events[1].sample, test.sample);
+        EXPECT_LE(events[0].at, events[1].at);
+        EXPECT_EQ(recorder.status().state, State::stopped);
+    }
+}
+
+TEST_F(RecorderTest, DeviceThatComesAndGoesAgainAndAgainKeepsItsWholeLines) {
+    ReturningDevice returning(folder.path() / "by-id");
+    RecordingRequest asked = request(Format::Text, {{"0", "5"}});
+    asked.port = QString::fromStdString(returning.port());
+    asked.reconnect = true;
+    recorder.start(asked);
+    std::string expected = "0\n5\n";
+    std::uint64_t sent = 0;
+    for (int round = 0; round < 5; ++round) {
+        const std::string line = std::to_string(round) + '\n';
+        // The first line after a return is left out, as is the unfinished one.
+        const std::string burst = "x\n" + line + "12";
+        ASSERT_TRUE(returning.send(round == 0 ? line + "12" : burst));
+        sent += round == 0 ? line.size() + 2 : burst.size();
+        expected += line;
+        ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == sent; }));
+        returning.unplug();
+        ASSERT_TRUE(spinUntil([&] { return recorder.status().state == State::waiting; }));
+        returning.plugIn();
+        ASSERT_TRUE(spinUntil([&] { return recorder.status().state == State::recording; }));
+    }
+    EXPECT_EQ(recorder.status().events, 10u);
+    // Stopped while the device sends nothing: nothing more is written.
+    recorder.stop();
+    EXPECT_EQ(contentOf(file), expected);
+    EXPECT_EQ(recorder.counts().readings, 5u);
+}
+
+TEST_F(RecorderTest, StopWhileWaitingKeepsTheWholeLinesAndReportsNothing) {
+    ReturningDevice returning(folder.path() / "by-id");
+    RecordingRequest asked = request(Format::Text);
+    asked.port = QString::fromStdString(returning.port());
+    asked.reconnect = true;
+    QSignalSpy ended(&recorder, &Recorder::ended);
+    recorder.start(asked);
+    ASSERT_TRUE(returning.send("0\n5\n1\n2"));
+    ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == 7; }));
+    returning.unplug();
+    ASSERT_TRUE(spinUntil([&] { return recorder.status().state == State::waiting; }));
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_EQ(failureMessage([&] { recorder.stop(); }), std::nullopt);
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(contentOf(file), "0\n5\n1\n");
+    EXPECT_EQ(recorder.counts().leftOut, 1u);
+}
+
+TEST_F(RecorderTest, CarriageReturnsEndLinesOnlyWhenAsked) {
+    struct Case {
+        const char* what;
+        bool carriageReturns;
+        std::vector<std::string> sent;
+        std::string expected;
+        std::uint64_t readings;
+    };
+    const Case cases[] = {
+        {"CR alone, asked", true, {"0\r5\r1\r", "2\r"}, "0\n5\n1\n2\n", 2},
+        {"CR LF, asked", true, {"0\r", "\n5\r\n1\r", "\n2\r\n"}, "0\n5\n1\n2\n", 2},
+        {"LF, asked", true, {"0\n5\n1\n", "2\n"}, "0\n5\n1\n2\n", 2},
+        {"CR alone, not asked", false, {"0\r5\r1\r", "2\r"}, "0\r5\r1\r2\r", 0},
+        {"CR LF, not asked", false, {"0\r", "\n5\r\n1\r", "\n2\r\n"}, "0\r\n5\r\n1\r\n2\r\n", 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        file = folder.file(std::string(test.what) + ".txt");
+        RecordingRequest asked = request();
+        asked.carriageReturnsEndLines = test.carriageReturns;
+        recorder.start(asked);
+        std::uint64_t sent = 0;
+        for (const std::string& piece : test.sent) {
+            ASSERT_TRUE(device.send(piece));
+            sent += piece.size();
+            ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == sent; }));
+        }
+        recorder.stop();
+        EXPECT_EQ(contentOf(file), test.expected);
+        EXPECT_EQ(recorder.counts().readings, test.readings);
+        EXPECT_EQ(recorder.counts().recorded + recorder.counts().leftOut, sent);
+    }
+}
+
+// An unfinished line past 1 KiB with CRs in it tells of a device that ends
+// its lines with CR alone, once; a long line without them, or CRs asked to
+// end lines, tells nothing.
+TEST_F(RecorderTest, LongUnfinishedLineWithCarriageReturnsIsToldOnce) {
+    std::string crLines;
+    std::string crLfLines;
+    for (int i = 0; i < 400; ++i) {
+        crLines += std::to_string(i % 256) + '\r';
+        crLfLines += std::to_string(i % 256) + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        bool carriageReturns;
+        std::string sent;
+        bool told;
+    };
+    const Case cases[] = {
+        {"CR alone", false, "0\r5\r" + crLines + crLines, true},
+        {"CR alone, asked", true, "0\r5\r" + crLines + crLines, false},
+        {"a long line without CR", false, "0\n5\n" + std::string(2000, '7'), false},
+        {"CR LF", false, "0\r\n5\r\n" + crLfLines, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        file = folder.file(std::string(test.what) + ".txt");
+        RecordingRequest asked = request();
+        asked.carriageReturnsEndLines = test.carriageReturns;
+        recorder.start(asked);
+        QSignalSpy changed(&recorder, &Recorder::statusChanged);
+        ASSERT_TRUE(device.send(test.sent));
+        // Counted as recorded once written, and so once looked at.
+        ASSERT_TRUE(spinUntil([&] {
+            const device::RecordingCounts counts = recorder.counts();
+            return counts.recorded + counts.leftOut == test.sent.size();
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder.status().carriageReturnsAlone, test.told);
+        EXPECT_EQ(changed.count(), test.told ? 1 : 0);
+        recorder.stop();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Copy measurement",
                                "Export data between cursors\u2026",
                                "Sample rate\u2026",
+                               "Time axis",
                                "",
                                "Compare with file\u2026",
                                "References",
@@ -34,7 +35,8 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Follow file",
                                "Reload",
                                "Record from device\u2026",
-                               "Stop recording"};  // shown instead while recording
+                               "Stop recording",  // shown instead while recording
+                               "Recording\u2026"};
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());
@@ -166,6 +168,41 @@ TEST_F(WindowChartMenu, CursorCommandsActAtTheSampleTheMenuWasOpenedAt) {
     cursors->set(Cursor::A, 10);
     form->findChild<QAction*>("Reload")->trigger();
     EXPECT_FALSE(cursors->anySet()) << "Reload kept the cursors";
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WindowChartMenu, TimeAxisLabelsBothChartsInTimeAtTheRateKnown) {
+    loadReadings();
+    const auto bottomLabels = [this](const char* name) {
+        chart(name)->redrawNow();
+        const QVector<QString> labels = chart(name)->xAxis->tickVectorLabels();
+        return QStringList(labels.begin(), labels.end()).join(u' ');
+    };
+    const QString samples = bottomLabels("Chart1");
+    QMenu* menu = rightClick("Chart1");
+    ASSERT_NE(menu, nullptr);
+    QAction* timeAxis = menu->findChild<QAction*>("Time axis");
+    ASSERT_NE(timeAxis, nullptr);
+    EXPECT_FALSE(timeAxis->isEnabled()) << "without a rate";
+    menu->close();
+
+    form->setSampleRate(10);
+    choose(rightClick("Chart1"), "Time axis");
+    EXPECT_TRUE(timeAxis->isChecked());
+    EXPECT_EQ(bottomLabels("Chart1"), "0 s 1 s 2 s 3 s 4 s 5 s 6 s 7 s 8 s 9 s");
+    clickTab(2);
+    EXPECT_TRUE(bottomLabels("Chart2").startsWith("0 s 1 s 2 s"));
+    // A new rate is followed; a rate forgotten gives the samples back.
+    form->setSampleRate(1);
+    EXPECT_TRUE(bottomLabels("Chart2").startsWith("0:00:00 0:00:"));
+    form->setSampleRate(std::nullopt);
+    clickTab(1);
+    EXPECT_EQ(bottomLabels("Chart1"), samples);
+    EXPECT_FALSE(timeAxis->isEnabled());
+    form->setSampleRate(10);
+    choose(rightClick("Chart1"), "Time axis");
+    EXPECT_FALSE(timeAxis->isChecked());
+    EXPECT_EQ(bottomLabels("Chart1"), samples);
     EXPECT_TRUE(reports.empty());
 }
 

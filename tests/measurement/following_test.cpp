@@ -108,6 +108,20 @@ TEST_F(Following, LoadLeavesAReadingStillBeingWrittenAndPlotsItWhole) {
     EXPECT_TRUE(view.followChecked);
 }
 
+// A recorder cuts back the unfinished line of a device that went away, and
+// writes on where it was.
+TEST_F(Following, AnUnfinishedLineCutBackAndWrittenOtherwiseIsReadAsWritten) {
+    append("1\n2\n12");
+    load(true);
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2)}));
+    std::filesystem::resize_file(path, 8);
+    append("3\n4\n");
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3), volts(4)}));
+    EXPECT_TRUE(view.followChecked);
+}
+
 TEST_F(Following, BadLineIsReportedAsPlottingTheRestReportsItAndTheLinesAfterItArePlotted) {
     load(true);
     append("1\n1x\n2\n\n3\n");
@@ -127,6 +141,24 @@ TEST_F(Following, UnreadableByteIsReportedUntilItCanBeRead) {
     failReadsAt(0, 0);
     EXPECT_EQ(changed(), std::nullopt);
     EXPECT_EQ(plottedVolts(), (std::vector{volts(1), volts(2), volts(3)}));
+}
+
+// Thousands of lines a look cost their runs, not their lines, and the two
+// curves may keep their bytes once; following asks nobody whether to go on.
+TEST_F(Following, WhatALookBringsIsPlottedInBulkAsALoadPlotsIt) {
+    load(true);
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += std::to_string(i % 256) + '\n';
+    append(lines + "7");
+    view.bulkAppends = 0;
+    EXPECT_EQ(changed(), std::nullopt);
+    EXPECT_EQ(view.bulkAppends, 1);  // one batch for both curves
+    EXPECT_EQ(view.wrongSummaries, 0);
+    EXPECT_TRUE(view.progressSeen.empty());
+    EXPECT_EQ(view.voltages().size(), 1000u);
+    EXPECT_EQ(view.voltages().back(), (Point{999, volts(999 % 256)}));
+    EXPECT_EQ(state.LineText, std::to_string(999 % 256));
 }
 
 TEST_F(Following, ABacklogOfMegabytesIsPlottedOnceEachAsALoadWould) {

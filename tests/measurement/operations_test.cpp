@@ -270,6 +270,46 @@ TEST_F(Operations, DontSimulateStopsAndDisablesPlaybackUntilUnchecked) {
         EXPECT_TRUE(view.enabled[c]);
 }
 
+TEST_F(Operations, RecordingStartsOnClearedCurvesAtSampleZeroWithThePagesTakingInput) {
+    const std::string recorded = folder.write("recorded.txt", "0\n5\n7\n8\n");
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "during playback" : "after a Load");
+        load(folder.write("a.txt", "0\n5\n1\n2\n"), !playing);
+        if (playing) {
+            Button2Click(state, view);
+            Timer1Timer(state, view);
+        }
+        RecordingStarted(state, view);
+        EXPECT_FALSE(view.timerRunning);
+        EXPECT_TRUE(view.voltages().empty());
+        EXPECT_TRUE(view.degrees().empty());
+        EXPECT_FALSE(state.FileOpen);
+        EXPECT_TRUE(view.pagesEnabled());
+        // Its file, once loaded, starts at sample 0.
+        load(recorded, true);
+        EXPECT_EQ(xs(view.voltages()), (Points{{0, 0}, {1, 0}}));
+        view.clear();
+    }
+    FormCreate(state, view);
+    RecordingStarted(state, view);
+    EXPECT_TRUE(view.pagesEnabled());
+}
+
+// A CR not followed by LF is dropped from its line, however the line is read.
+TEST_F(Operations, ALoneCarriageReturnIsDroppedFromAReading) {
+    const std::string file = folder.write("cr.txt", "0\n5\n3\r4\n\r12\r\n");
+    const Points expected{{0, 34 * 5.0 / 255}, {1, 12 * 5.0 / 255}};
+    load(file, true);
+    EXPECT_EQ(view.voltages(), expected) << "a Load";
+    Button4Click(state, view);
+    state.SampleX = -1;
+    load(file, false);
+    Button2Click(state, view);
+    Timer1Timer(state, view);
+    Timer1Timer(state, view);
+    EXPECT_EQ(view.voltages(), expected) << "playback";
+}
+
 TEST_F(Operations, FormCloseClosesAnOpenFileAndEndsTheApplication) {
     FormClose(state, view);
     EXPECT_FALSE(view.terminated);

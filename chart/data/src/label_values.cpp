@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace chart {
 
@@ -114,6 +117,136 @@ std::vector<double> labelValues(double minimum, double maximum, double pixels,
             values.push_back(value);
     }
     return values;
+}
+
+}  // namespace chart
+
+namespace chart {
+
+namespace {
+
+// A step of a time axis, exactly: `units` of 10^-decimals seconds.
+struct TimeStep {
+    std::int64_t units;
+    int decimals;
+
+    double seconds() const { return double(units) / std::pow(10.0, decimals); }
+};
+
+// The steps in order, from 1 ns to beyond 10^15 s.
+const std::vector<TimeStep>& timeSteps() {
+    static const std::vector<TimeStep> steps = [] {
+        std::vector<TimeStep> made;
+        for (int decimals = 9; decimals >= 1; --decimals)
+            for (const std::int64_t mantissa : {1, 2, 5})
+                made.push_back({mantissa, decimals});
+        for (const std::int64_t seconds :
+             {1, 2, 5, 10, 15, 20, 30, 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 21600, 43200})
+            made.push_back({seconds, 0});
+        for (std::int64_t days = 1; days <= std::int64_t(1e11); days *= 10)
+            for (const std::int64_t times : {1, 2, 5})
+                made.push_back({days * times * 86400, 0});
+        return made;
+    }();
+    return steps;
+}
+
+constexpr double lastTime = 1e15;  // seconds; the axis keeps samples from here on
+
+enum class TimeFormat { seconds, minutes, clock };
+
+// `units` of the step's size as text: whole seconds and the step's decimals.
+std::string timeText(std::int64_t units, const TimeStep& step, TimeFormat format,
+                     const std::string& decimal) {
+    std::string text = units < 0 ? "-" : "";
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
+    const std::uint64_t total = magnitude * std::uint64_t(step.units);  // in 10^-decimals seconds
+    std::uint64_t scale = 1;
+    for (int i = 0; i < step.decimals; ++i)
+        scale *= 10;
+    const std::uint64_t seconds = total / scale;
+    std::string fraction;
+    if (step.decimals > 0) {
+        fraction = std::to_string(total % scale);
+        fraction.insert(0, std::size_t(step.decimals) - fraction.size(), '0');
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+        if (!fraction.empty())
+            fraction.insert(0, decimal);
+    }
+    const auto twoDigits = [](std::uint64_t value) {
+        return std::string(value < 10 ? "0" : "") + std::to_string(value);
+    };
+    switch (format) {
+    case TimeFormat::seconds:
+        text += std::to_string(seconds) + fraction + " s";
+        break;
+    case TimeFormat::minutes:
+        text += std::to_string(seconds / 60) + " min";
+        break;
+    case TimeFormat::clock:
+        text += std::to_string(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' +
+                twoDigits(seconds % 60) + fraction;
+        break;
+    }
+    return text == "-0 s" || text == "-0 min" ? text.substr(1) : text;
+}
+
+}  // namespace
+
+std::vector<TimeLabel> timeLabels(double minimum, double maximum, double rate, double pixels,
+                                  const std::function<double(const std::string&)>& extent, double gap,
+                                  const std::string& decimal) {
+    const double first = minimum / rate;
+    const double last = maximum / rate;
+    const double reach = std::max(std::abs(first), std::abs(last));
+    if (!(last > first) || !(reach < lastTime) || !(pixels > 0))
+        return {};
+    const double span = last - first;
+    const auto formatFor = [&](const TimeStep& step) {
+        if (reach < 60 && step.seconds() < 60)
+            return TimeFormat::seconds;
+        if (reach < 3600 && step.decimals == 0 && step.units % 60 == 0)
+            return TimeFormat::minutes;
+        return TimeFormat::clock;
+    };
+    // The multiples of the step within the limits, by their index.
+    const auto indexes = [&](const TimeStep& step) {
+        constexpr double tolerance = 1e-9;
+        return std::pair{std::ceil(first / step.seconds() - tolerance),
+                         std::floor(last / step.seconds() + tolerance)};
+    };
+    const auto fits = [&](const TimeStep& step) {
+        const auto [low, high] = indexes(step);
+        if (high <= low)
+            return true;
+        const TimeFormat format = formatFor(step);
+        double widest = 0;
+        for (const double index : {low, std::min(low + 1, high), std::max(high - 1, low), high})
+            widest = std::max(widest, extent(timeText(std::int64_t(index), step, format, decimal)));
+        return pixels / (span / step.seconds()) >= std::max(widest + gap, 1.0);
+    };
+    const std::vector<TimeStep>& steps = timeSteps();
+    std::size_t chosen = 0;
+    // No finer than a label a pixel, nor than a double tells apart at the limits.
+    while (chosen + 1 < steps.size() &&
+           (span / steps[chosen].seconds() > pixels || steps[chosen].seconds() < 4 * spacingAt(reach)))
+        ++chosen;
+    while (chosen + 1 < steps.size() && !fits(steps[chosen]) && steps[chosen].seconds() < span)
+        ++chosen;
+
+    const TimeStep& step = steps[chosen];
+    const TimeFormat format = formatFor(step);
+    const auto [low, high] = indexes(step);
+    std::vector<TimeLabel> labels;
+    for (double index = low; index <= high; ++index) {
+        const double sample =
+            std::clamp(double(std::int64_t(index) * step.units) / std::pow(10.0, step.decimals) * rate,
+                       minimum, maximum);
+        if (labels.empty() || sample > labels.back().sample)
+            labels.push_back({sample, timeText(std::int64_t(index), step, format, decimal)});
+    }
+    return labels;
 }
 
 }  // namespace chart

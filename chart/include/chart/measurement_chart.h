@@ -35,6 +35,7 @@ class CursorLayer;
 class LastValueLegendItem;
 class LineSeries;
 class ReferenceLegendItem;
+class StatusLine;
 
 // A curve of another file drawn beside a chart's own, to compare with.
 struct ReferenceCurve {
@@ -165,6 +166,14 @@ public:
     // numbers exact and ungrouped (see formatExact()); empty without a cursor.
     QString measurementText() const;
 
+    // At a rate (readings a second), the bottom axis labelled in time at
+    // round times (see timeLabels()) where they can be told; nothing: in samples.
+    void setTimeAxis(std::optional<double> readingsASecond);
+
+    // A few short lines (`text` split at its LFs) in a corner of the plot
+    // area that the cursors' box leaves free (see StatusLine); empty shows none.
+    void setStatusLine(const QString& text);
+
 signals:
     // Every point of the curves drawn was removed.
     void cleared();
@@ -230,6 +239,7 @@ private:
     ChartCursors* cursors_ = nullptr;
     CursorLayer* cursorLayer_ = nullptr;  // owned by the chart, as its layerables are
     std::unique_ptr<CursorInput> cursorInput_;
+    StatusLine* statusLine_ = nullptr;  // once set, owned as the cursor layer is
 };
 
 }  // namespace chart

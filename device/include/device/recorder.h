@@ -2,9 +2,12 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -21,6 +24,38 @@ struct RecordingCounts {
     std::uint64_t received = 0;  // bytes read from the port
     std::uint64_t recorded = 0;  // of those, the bytes whose text is in the file
     std::uint64_t readings = 0;  // lines ended in the file after its two header lines
+    // Received but left out on purpose: unfinished lines taken back, what a
+    // returning device sent before its first line end, header lines sent
+    // again, the LF of a CR LF where CRs end the lines.
+    std::uint64_t leftOut = 0;
+};
+
+// The device going away or coming back, while recording with reconnect.
+struct RecordingEvent {
+    enum class Kind { wentAway, returned };
+    Kind kind;
+    QDateTime at;
+    // The readings recorded before it: the sample number the next reading gets.
+    std::uint64_t sample;
+    // Going away: the bytes of the unfinished line taken back out of the file.
+    std::uint64_t cutBytes = 0;
+};
+
+// What a recording is doing, for the window to show.
+struct RecordingStatus {
+    enum class State {
+        recording,
+        waiting,  // for the device to come back
+        stopped,
+    };
+    State state = State::stopped;
+    QDateTime started;
+    QDateTime since;  // when the state began
+    RecordingCounts counts;
+    std::size_t events = 0;  // how many events() holds
+    // Text whose unfinished line has grown past 1 KiB with CRs in it: the
+    // device seems to end its lines with CR alone.
+    bool carriageReturnsAlone = false;
 };
 
 // Records a serial port into a new sample file. The port is read on a thread
@@ -28,10 +63,17 @@ struct RecordingCounts {
 // the file at once, in order and whole (so it is never more than a read's
 // worth behind), and pushed to the disk every half second. A recording ends
 // when it is stopped, when the device goes (the port reports an error or
-// closes) or when a write fails; the file keeps what was written.
+// closes) or when a write fails; the file keeps what was written. Asked to
+// reconnect, it waits for a device that goes instead, the file open: an
+// unfinished line is cut back out of the file, the path is tried again every
+// pollMs (links followed anew), and once the port opens again with the same
+// settings it records on into the same file, leaving out what DeviceText
+// leaves out of a returning device.
 class Recorder : public QObject {
     Q_OBJECT
 public:
+    static constexpr int pollMs = 100;
+
     explicit Recorder(QObject* parent = nullptr);
     // Stops a recording still running; a failure then goes unreported.
     ~Recorder() override;
@@ -57,6 +99,10 @@ public:
     const RecordingRequest& request() const { return request_; }
     // So far; the final counts after it ended.
     RecordingCounts counts() const;
+    // So far, or as it ended; stopped before the first recording.
+    RecordingStatus status() const;
+    // The device's going and coming, from the `first` on.
+    std::vector<RecordingEvent> events(std::size_t first = 0) const;
     // Whether the file of the recording running holds its two header lines
     // whole (a text device may send them late).
     bool headerRecorded() const;
@@ -65,6 +111,8 @@ signals:
     // Bytes have reached the file. Told once until the receiver has run:
     // a burst of reads is one signal.
     void recorded();
+    // The status's state, its events or its notice changed.
+    void statusChanged();
     // The recording ended by itself; `reason` says why: "The device was
     // disconnected; recording stopped", or "Cannot write 'FILE': <reason>;
     // recording stopped", each followed by "; N bytes received from the
@@ -76,7 +124,9 @@ private:
     QString wrapUp();
 
     RecordingRequest request_;
-    RecordingCounts last_;
+    std::uint64_t recordings_ = 0;  // started so far
+    RecordingStatus last_;
+    std::vector<RecordingEvent> lastEvents_;
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<PortReader> reader_;
 };

@@ -28,6 +28,12 @@ struct RecordingRequest {
     QString file;  // must not exist yet
     Format format = Format::Text;
     std::optional<Header> header;
+    // A device that goes away is waited for, and recorded on into the same
+    // file when its port can be opened again under the same path.
+    bool reconnect = false;
+    // The device ends its lines with CR alone: each CR is written as LF (a
+    // CR LF as one LF). Text only.
+    bool carriageReturnsEndLines = false;
 };
 
 }  // namespace device

@@ -30,7 +30,8 @@ private:
 // A sample file that is still being written, read through the reader that
 // holds it (which must hold a file while this lives). Only whole lines are
 // handed out: a last line still without its terminator is left unread, for a
-// later look or for the reader itself. Throws what the reader throws.
+// later look or for the reader itself, and is read afresh from the file (it
+// may have been cut back and written otherwise). Throws what the reader throws.
 class FollowedFile {
 public:
     explicit FollowedFile(SampleFile& reader) : reader_(reader) {}

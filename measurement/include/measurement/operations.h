@@ -33,6 +33,13 @@ void LoadFile(MeasurementState& state, MainView& view, const std::string& name);
 // it does nothing; a file that cannot be opened again changes nothing.
 void ReloadClick(MeasurementState& state, MainView& view);
 
+// A recording from a device has started: as "Reload" starts, playback
+// stopped as "Stop" does, both curves cleared and the file closed as "Reset"
+// does and the numbering restarted as at start (its first reading is sample
+// 0); and the data pages enabled at once, so that the recording's commands
+// are at hand before its file can be loaded.
+void RecordingStarted(MeasurementState& state, MainView& view);
+
 // "Simulasi": opens "datsim.txt" from the current directory when no file is
 // open, starts the timer and disables "Reset".
 void Button2Click(MeasurementState& state, MainView& view);

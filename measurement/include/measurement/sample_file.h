@@ -87,6 +87,12 @@ public:
     // from file().
     void resumeAt(std::uint64_t offset);
 
+    // Forgets the bytes fetched from the file past the lines read, so that
+    // the next line is read afresh from the file: for a file whose last,
+    // unfinished line a writer may rewrite. A line whose reading failed
+    // part-way keeps the part taken.
+    void forgetUnread();
+
     // Appends the text of a line, given as its bytes before the LF, as
     // readLine gives it: every CR is dropped, the one of a CR LF terminator
     // and any other.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "chart/label_values.h"
@@ -150,6 +151,67 @@ TEST(LabelValues, FromTheFinestStepTwoLabelsShowWhereverTwoFit) {
     };
     for (const Case& c : cases)
         expectLabels(c);
+}
+
+// Labels of a bottom axis 420 pixels long, 6 pixels a character, with a gap of 1.
+std::string timeLabelsOf(double minimum, double maximum, double rate, double pixels = 420,
+                         const std::string& decimal = ".") {
+    std::string joined;
+    for (const TimeLabel& label : timeLabels(
+             minimum, maximum, rate, pixels,
+             [](const std::string& text) { return 6.0 * double(text.size()); }, 1, decimal))
+        joined += (joined.empty() ? "" : " | ") + label.text;
+    return joined;
+}
+
+TEST(TimeLabels, RoundTimesInOneFormatForTheAxisForRatesAndSpans) {
+    struct TimeCase {
+        double minimum;
+        double maximum;
+        double rate;
+        double pixels;
+        std::string expected;
+    };
+    const TimeCase cases[] = {
+        // Below a minute: seconds, with the step's decimals.
+        {0, 1000, 1000, 200, "0 s | 0.2 s | 0.4 s | 0.6 s | 0.8 s | 1 s"},
+        {0, 3000, 100, 200, "0 s | 5 s | 10 s | 15 s | 20 s | 25 s | 30 s"},
+        {0, 50, 1e6, 200, "0 s | 0.00002 s | 0.00004 s"},
+        {-500, 500, 1000, 200, "-0.4 s | -0.2 s | 0 s | 0.2 s | 0.4 s"},
+        {0, 8, 20, 420, "0 s | 0.05 s | 0.1 s | 0.15 s | 0.2 s | 0.25 s | 0.3 s | 0.35 s | 0.4 s"},
+        // Up to an hour in whole minutes: minutes.
+        {0, 1800, 1, 200, "0 min | 10 min | 20 min | 30 min"},
+        {0, 10, 0.01, 200, "0 min | 5 min | 10 min | 15 min"},
+        // Past a minute in steps of seconds, or past an hour: h:mm:ss.
+        {0, 180, 1, 200, "0 min | 1 min | 2 min | 3 min"},
+        {0, 100, 1, 420, "0:00:00 | 0:00:15 | 0:00:30 | 0:00:45 | 0:01:00 | 0:01:15 | 0:01:30"},
+        {0, 5400, 1, 200, "0:00:00 | 0:20:00 | 0:40:00 | 1:00:00 | 1:20:00"},
+        {0, 5400, 1, 300, "0:00:00 | 0:15:00 | 0:30:00 | 0:45:00 | 1:00:00 | 1:15:00 | 1:30:00"},
+        {0, 2 * 86400 * 1000.0, 1000, 200, "0:00:00 | 12:00:00 | 24:00:00 | 36:00:00 | 48:00:00"},
+        {60'000, 60'010, 1000, 200, "0:01:00 | 0:01:00.005 | 0:01:00.01"},
+        {-90, 90, 1, 200, "-1 min | 0 min | 1 min"},
+        {0, 3e14, 1, 420, "0:00:00 | 24000000000:00:00 | 48000000000:00:00 | 72000000000:00:00"},
+    };
+    for (const TimeCase& c : cases)
+        EXPECT_EQ(timeLabelsOf(c.minimum, c.maximum, c.rate, c.pixels), c.expected)
+            << c.minimum << ".." << c.maximum << " at " << c.rate << " on " << c.pixels;
+}
+
+TEST(TimeLabels, LabelsLieOnTheirTimesSamplesApartAndTheirDecimalSeparatorIsTheUsers) {
+    const std::vector<TimeLabel> labels = timeLabels(
+        0, 1000, 8000, 420, [](const std::string& text) { return 6.0 * double(text.size()); }, 1, ",");
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[0].sample, 0);
+    EXPECT_EQ(labels[1].text, "0,02 s");
+    EXPECT_EQ(labels[1].sample, 160);
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].sample, labels[i - 1].sample);
+}
+
+TEST(TimeLabels, NoneWhereTheAxisKeepsSamples) {
+    EXPECT_EQ(timeLabelsOf(5, 5, 1), "");     // equal limits
+    EXPECT_EQ(timeLabelsOf(0, 2e15, 1), "");  // beyond 10^15 s
+    EXPECT_EQ(timeLabelsOf(0, 1e300, 1e-280), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace chart {
@@ -29,5 +30,29 @@ enum class LabelSteps {
 // lie at least a pixel apart.
 std::vector<double> labelValues(double minimum, double maximum, double pixels,
                                 const std::function<double(double)>& extent, double gap, LabelSteps steps);
+
+// A label of a sample axis told in time: the sample where it goes and its text.
+struct TimeLabel {
+    double sample;
+    std::string text;
+};
+
+// The labels of a sample axis from `minimum` to `maximum` (finite) at `rate`
+// samples a second (positive), `pixels` long, at round times: the multiples,
+// within the limits, of the first step of 1, 2 and 5 ns, ..., 0.5 s, 1 s,
+// 2 s, 5 s, 10 s, 15 s, 20 s, 30 s, 1 min, 2, 5, 10, 15, 20, 30 min, 1 h, 2,
+// 3, 6, 12 h, 1 day and 1, 2 and 5 times ten days on, whose labels stand
+// apart as labelValues() asks (`extent(text)`: a label's extent along the
+// axis in pixels). One format serves the whole axis: below a minute at both
+// ends, seconds with the step's decimals ("0 s", "0.25 s", "30 s"); below an
+// hour with a step of whole minutes, minutes ("0 min", "15 min"); otherwise
+// hours, minutes and seconds ("0:00:30", "1:30:00",
+// "26:00:00", with the step's decimals after the seconds: "0:01:00.5").
+// Negative times have a minus sign. `decimal` separates the decimals. Empty
+// where the times reach 10^15 s, or the limits are equal: the axis keeps
+// samples there.
+std::vector<TimeLabel> timeLabels(double minimum, double maximum, double rate, double pixels,
+                                  const std::function<double(const std::string&)>& extent, double gap,
+                                  const std::string& decimal);
 
 }  // namespace chart
