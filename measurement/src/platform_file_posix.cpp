@@ -131,13 +131,6 @@ bool catchBusErrors() {
     return installed;
 }
 
-// Files larger than half the memory cannot stay in the page cache beside
-// the points, so a Load lets their pages go once read.
-bool largerThanMemory(std::uint64_t bytes) {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    return pages > 0 && bytes > static_cast<std::uint64_t>(pages) * pageSize() / 2;
-}
-
 }  // namespace
 
 void PlatformFile::mapFiles(bool map) { mapping.store(map); }
@@ -158,8 +151,6 @@ PlatformFile::PlatformFile(const std::string& name) {
     // disk busy while the chunks are converted. Advice only.
     ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
     map();
-    struct stat info {};
-    dropsCache_ = ::fstat(handle_, &info) == 0 && largerThanMemory(static_cast<std::uint64_t>(info.st_size));
 }
 
 // Without a mapping (none to be had, or every slot taken) reads copy.
@@ -243,26 +234,18 @@ bool PlatformFile::viewsIntact(std::uint64_t end) const {
 }
 
 void PlatformFile::doneWith(std::uint64_t offset, std::size_t size) const {
-    if (mapped_ == nullptr && !dropsCache_)
-        return;
     // Mapped pages count as the process's memory until they are let go, but
     // letting go costs the other threads a flush of their address
     // translations: so in steps, behind the chunks still read.
     constexpr std::uint64_t step = 8 << 20;
     constexpr std::uint64_t behind = 4 << 20;
-    const std::uint64_t end = offset + size;
+    const std::uint64_t end = std::min<std::uint64_t>(offset + size, mappedBytes_);
     std::uint64_t from = letGoUpTo_.load();
-    if (end < from + step + behind)
+    if (mapped_ == nullptr || end < from + step + behind)
         return;
     const std::uint64_t to = (end - behind) / pageSize() * pageSize();
-    if (!letGoUpTo_.compare_exchange_strong(from, to))
-        return;  // another thread lets these go
-    if (mapped_ != nullptr && from < mappedBytes_)
-        ::madvise(const_cast<char*>(mapped_) + from,
-                  static_cast<std::size_t>(std::min(to, mappedBytes_) - from), MADV_DONTNEED);
-    if (dropsCache_)
-        ::posix_fadvise(handle_, static_cast<off_t>(from), static_cast<off_t>(to - from),
-                        POSIX_FADV_DONTNEED);
+    if (letGoUpTo_.compare_exchange_strong(from, to))
+        ::madvise(const_cast<char*>(mapped_) + from, static_cast<std::size_t>(to - from), MADV_DONTNEED);
 }
 
 std::uint64_t PlatformFile::size() const {

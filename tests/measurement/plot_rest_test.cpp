@@ -418,6 +418,8 @@ TEST_F(PlotRest, FileCutShortUnderItsMappingEndsWhereItEnds) {
             MeasurementState state;
             RecordingView view;
             open(state, view, file);
+            if (state.DataFile.file().view(0, 1).empty())
+                GTEST_SKIP() << "files are not mapped on this system";
             const CutUnderItsView bytes(state.DataFile.file(), file, row.cutAt, plan.chunkBytes);
             const auto failure = failureMessage([&] { plotRest(state, view, plan, bytes); });
             ASSERT_TRUE(bytes.cut);

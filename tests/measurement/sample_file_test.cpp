@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -230,7 +231,8 @@ TEST_F(SampleFileTest, ViewOfAFileCutShortShowsZerosAndSaysSo) {
 }
 
 // A file's mapping catches the faults in it alone: any other still ends the
-// process as the system ends it.
+// process, as the system ends it or as a handler there before (a
+// sanitizer's) does.
 TEST_F(SampleFileTest, FaultOutsideAFilesMappingStillEndsTheProcess) {
     write("held.txt", "0\n5\n1\n");
     write("empty.txt", "");
@@ -243,7 +245,10 @@ TEST_F(SampleFileTest, FaultOutsideAFilesMappingStillEndsTheProcess) {
             // Past the end of the empty file.
             std::exit(*static_cast<const volatile char*>(page));
         },
-        testing::KilledBySignal(SIGBUS), "");
+        [](int status) {
+            return WIFSIGNALED(status) ? WTERMSIG(status) == SIGBUS : WEXITSTATUS(status) != 0;
+        },
+        "");
 }
 #endif
 

@@ -73,7 +73,6 @@ private:
     std::uint64_t mappedBytes_ = 0;
     std::size_t mappingSlot_ = 0;                      // where the fault handler finds the mapping
     mutable std::atomic<std::uint64_t> letGoUpTo_{0};  // the pages before are no longer mapped
-    bool dropsCache_ = false;                          // larger than memory: the pages read leave the page cache too
 #endif
 };
 
