@@ -302,7 +302,7 @@ struct Avx2Bytes {
 
 // Blocks of 64 bytes with AVX-512: the findings are bit masks already, and
 // the values of a block's plain lines are packed to the front in one step.
-#define MEMBACA_AVX512 [[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,lzcnt,popcnt")]]
+#define MEMBACA_AVX512 [[gnu::target("avx512f,avx512bw,avx512vbmi2,popcnt")]]
 
 // `now` moved up by n bits, the top n bits of `before` (the block before) below.
 template <int n>

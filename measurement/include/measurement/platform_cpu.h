@@ -11,7 +11,7 @@ namespace measurement {
 // needs (reading_scanner.h).
 bool avx2Supported();
 // Whether it has AVX-512 (BW and VBMI2, with the system saving its
-// registers), BMI2, LZCNT and POPCNT, which the 64-byte scan needs.
+// registers) beside those, which the 64-byte scan needs.
 bool avx512Supported();
 #endif
 
