@@ -3,7 +3,6 @@
 #include "measurement/low_byte_summary.h"
 
 #include <algorithm>
-#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -40,9 +39,12 @@ namespace {
 
 using ByteCounts = LowByteSummary::ByteCounts;
 
-// Four tallies, so that runs of one byte do not wait on one counter.
+// Four tallies, so that runs of one byte do not wait on one counter. Cleared
+// on demand, and on the stack: counting allocates nothing.
 struct Tallies {
-    std::array<ByteCounts, 4> counts{};
+    std::array<ByteCounts, 4> counts;
+
+    void clear() { counts = {}; }
 
     void add(const std::uint8_t* bytes, std::size_t size) {
         std::size_t i = 0;
@@ -63,6 +65,7 @@ struct Tallies {
 
 void countByTallies(LowByteRun bytes, ByteCounts& counts) {
     Tallies tallies;
+    tallies.clear();
     tallies.add(bytes.data(), bytes.size());
     tallies.addTo(counts);
 }
@@ -98,7 +101,8 @@ MEMBACA_AVX512 inline int greatestByte(__m512i bytes) {
 MEMBACA_AVX512 void countBytesAvx512(LowByteRun bytes, ByteCounts& counts) {
     constexpr std::size_t piece = 256;
     constexpr int closeValues = 32;
-    std::unique_ptr<Tallies> tallies;
+    Tallies tallies;
+    bool tallied = false;
     std::size_t done = 0;
     for (; done + piece <= bytes.size(); done += piece) {
         const std::uint8_t* at = bytes.data() + done;
@@ -109,9 +113,10 @@ MEMBACA_AVX512 void countBytesAvx512(LowByteRun bytes, ByteCounts& counts) {
         const int least = leastByte(_mm512_min_epu8(_mm512_min_epu8(a, b), _mm512_min_epu8(c, d)));
         const int greatest = greatestByte(_mm512_max_epu8(_mm512_max_epu8(a, b), _mm512_max_epu8(c, d)));
         if (greatest - least >= closeValues) {
-            if (!tallies)
-                tallies = std::make_unique<Tallies>();
-            tallies->add(at, piece);
+            if (!tallied)
+                tallies.clear();
+            tallied = true;
+            tallies.add(at, piece);
             continue;
         }
         for (int value = least; value <= greatest; ++value) {
@@ -121,9 +126,9 @@ MEMBACA_AVX512 void countBytesAvx512(LowByteRun bytes, ByteCounts& counts) {
                 _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(c, v)) + _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(d, v)));
         }
     }
-    if (tallies) {
-        tallies->add(bytes.data() + done, bytes.size() - done);
-        tallies->addTo(counts);
+    if (tallied) {
+        tallies.add(bytes.data() + done, bytes.size() - done);
+        tallies.addTo(counts);
     } else {
         for (std::uint8_t byte : bytes.subspan(done))
             ++counts[byte];
