@@ -122,6 +122,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
 
 bool catchBusErrors() {
     static const bool installed = [] {
+        pageSize();  // known before any fault, as the handler asks for it
         struct sigaction action {};
         action.sa_sigaction = onBusError;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
