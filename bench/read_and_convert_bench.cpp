@@ -2,7 +2,8 @@
 
 // Reading and converting alone: "Load" with "don't simulate" as the core runs
 // it without a window, into curves that take the points and keep none. On
-// one core (the process pinned to its first processor) or on all of them.
+// one core (the process pinned to its first processor) or on all of them;
+// the file's bytes taken in place from its mapping, or copied by reads.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -14,6 +15,7 @@
 
 #include "measurement/headless_load.h"
 #include "measurement/measurement_state.h"
+#include "measurement/platform_file.h"
 #include "measurement/plot_view.h"
 #include "model/readings_summary.h"
 #include "process_figures.h"
@@ -77,6 +79,7 @@ void BM_ReadAndConvert(benchmark::State& state) {
     std::optional<OneCore> oneCore;
     if (state.range(1) == 1)
         oneCore.emplace();
+    measurement::PlatformFile::mapFiles(state.range(2) == 1);
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         measurement::MeasurementState measurement;
@@ -88,11 +91,12 @@ void BM_ReadAndConvert(benchmark::State& state) {
     // Bytes per second of processor time, all threads together: what one core
     // does when it is not shared with other programs.
     state.counters["cpu_bytes_per_second"] = bytes / (processCpuSeconds() - cpuBefore);
+    measurement::PlatformFile::mapFiles(true);
 }
 // Real time: the work is spread over threads.
 BENCHMARK(BM_ReadAndConvert)
-    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
-    ->ArgNames({"", "one_core"})
+    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}, {1, 0}})
+    ->ArgNames({"", "one_core", "mapped"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -30,6 +30,27 @@ const char* findLineFeed(const char* begin, const char* end) {
 
 void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& table, std::uint64_t first,
                              std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept {
+    try {
+        reset();
+        const bool inPlace = readInPlace(bytes, first, chunkBytes, firstStartsLine);
+        if (!inPlace)
+            read(bytes, first, chunkBytes, firstStartsLine);
+        convertLines(table, marksEvery);
+        // Zeros seen where the file was cut short or a byte could not be
+        // read: the reads tell what is there.
+        if (inPlace && !bytes.viewsIntact(std::max(offsetOf(data() + linesEnd_), first + chunkBytes))) {
+            reset();
+            read(bytes, first, chunkBytes, firstStartsLine);
+            convertLines(table, marksEvery);
+        }
+        bytes.doneWith(from_, static_cast<std::size_t>(first + chunkBytes - from_));
+    } catch (...) {
+        // Its readings may lack their marks.
+        failWhole(std::current_exception());
+    }
+}
+
+void ConvertedChunk::reset() noexcept {
     readings_ = 0;
     marks_.clear();
     summarised_ = 0;
@@ -37,13 +58,6 @@ void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& tab
     endOffset_ = 0;
     failure_ = nullptr;
     stoppedAtLine_ = false;
-    try {
-        read(bytes, first, chunkBytes, firstStartsLine);
-        convertLines(table, marksEvery);
-    } catch (...) {
-        // Its readings may lack their marks.
-        failWhole(std::current_exception());
-    }
 }
 
 void ConvertedChunk::summarise(const BatchSummariser& summariser, std::size_t readingsBefore) noexcept {
@@ -72,6 +86,43 @@ void ConvertedChunk::failWhole(std::exception_ptr failure) noexcept {
     stoppedAtLine_ = false;
 }
 
+bool ConvertedChunk::readInPlace(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes,
+                                 bool firstStartsLine) {
+    const std::uint64_t from = firstStartsLine ? first : first - 1;
+    // The scan looks at a few bytes before a line, and past the last one.
+    if (from < paddingBefore)
+        return false;
+    const auto rangeBytes = static_cast<std::size_t>(first + chunkBytes - from);
+    const std::span<const char> view =
+        bytes.view(from - paddingBefore, paddingBefore + rangeBytes + lookAhead + scanPaddingAfter);
+    if (view.size() < paddingBefore + rangeBytes + scanPaddingAfter)
+        return false;  // the end of the data, read as it ends
+    const char* const at = view.data() + paddingBefore;
+    const char* const linesMayEnd = view.data() + view.size() - scanPaddingAfter;
+    // The scan takes the byte before its first line for the LF that ends the line before.
+    if (firstStartsLine && at[-1] != SampleFile::lineFeed)
+        return false;
+    // As read() finds them.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!firstStartsLine) {
+        const char* const lf = findLineFeed(at, at + rangeBytes - 1);
+        begin = lf == nullptr ? 0 : static_cast<std::size_t>(lf - at) + 1;
+    }
+    if (firstStartsLine || begin != 0) {
+        const char* const lf = findLineFeed(at + rangeBytes - 1, linesMayEnd);
+        if (lf == nullptr)
+            return false;  // a long line, read on as far as it runs
+        end = static_cast<std::size_t>(lf - at) + 1;
+    }
+    from_ = from;
+    data_ = at;
+    linesBegin_ = begin;
+    linesEnd_ = end;
+    dataEndsAtLinesEnd_ = false;
+    return true;
+}
+
 void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes,
                           bool firstStartsLine) {
     // The byte before the range tells whether a line starts at its first byte.
@@ -79,6 +130,7 @@ void ConvertedChunk::read(const ByteSource& bytes, std::uint64_t first, std::siz
     const std::size_t rangeBytes = static_cast<std::size_t>(first + chunkBytes - from_);
     std::size_t wanted = rangeBytes + lookAhead;
     reserveBytes(wanted, 0);
+    data_ = buffer();
     std::size_t got = readInto(bytes, 0, wanted);
 
     linesBegin_ = 0;
@@ -133,13 +185,13 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
     std::size_t nextMark = marksEvery;
     const auto markIfDue = [&] {
         if (readings_ == nextMark) {
-            marks_.push_back({readings_, offsetOf(line)});
+            mark(line);
             nextMark += marksEvery;
         }
     };
     const auto finish = [&](ChunkEnd how, const char* resumeAt) {
         if (readings_ != (marks_.empty() ? 0 : marks_.back().readings))
-            marks_.push_back({readings_, offsetOf(line)});
+            mark(line);
         end_ = how;
         endOffset_ = offsetOf(resumeAt);
         if (how != ChunkEnd::failed)
@@ -197,7 +249,7 @@ void ConvertedChunk::convertLines(const ConversionTable& table, std::size_t mark
 }
 
 std::size_t ConvertedChunk::readInto(const ByteSource& bytes, std::size_t at, std::size_t size) {
-    ReadOn read = readOn(bytes, from_ + at, data() + at, size);
+    ReadOn read = readOn(bytes, from_ + at, buffer() + at, size);
     if (read.failure)
         failure_ = std::move(read.failure);
     return read.count;
@@ -217,13 +269,20 @@ void ConvertedChunk::reserveBytes(std::size_t size, std::size_t kept) {
     // The scan reads before a line: here it must find no digit.
     std::memset(bytes.get(), SampleFile::lineFeed, paddingBefore);
     if (kept != 0)
-        std::memcpy(bytes.get() + paddingBefore, data(), kept);
+        std::memcpy(bytes.get() + paddingBefore, buffer(), kept);
     bytes_ = std::move(bytes);
     byteCapacity_ = needed;
+    data_ = buffer();
 }
 
-void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
-    const char* lineEnd = data() + (offset - from_);
+// Kept as the marks are made: by the time they are asked for, a view's bytes
+// may be gone.
+void ConvertedChunk::mark(const char* line) {
+    marks_.push_back({readings_, offsetOf(line)});
+    if (markLines_.size() < marks_.size())
+        markLines_.emplace_back();
+    std::string& text = markLines_[marks_.size() - 1];
+    const char* lineEnd = line;
     if (lineEnd[-1] == SampleFile::lineFeed)
         --lineEnd;
     const char* lineStart = data() + linesBegin_;
@@ -233,6 +292,15 @@ void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
     text.clear();
     SampleFile::appendLineText(text,
                                std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+}
+
+void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
+    for (std::size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i].offset == offset) {
+            text = markLines_[i];
+            return;
+        }
+    text.clear();
 }
 
 }  // namespace measurement

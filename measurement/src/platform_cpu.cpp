@@ -17,6 +17,9 @@ namespace measurement {
 
 #if defined(__x86_64__)
 bool avx2Supported() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"); }
+bool avx512Supported() {
+    return avx2Supported() && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+}
 #endif
 
 std::size_t usableCores() {

@@ -139,4 +139,11 @@ void PlatformFile::close() {
         throw failureFor(::GetLastError());
 }
 
+// Windows keeps a mapped file from being cut short or rewritten by its
+// writer, so reads copy there.
+std::span<const char> PlatformFile::view(std::uint64_t, std::size_t) const { return {}; }
+bool PlatformFile::viewsIntact(std::uint64_t) const { return true; }
+void PlatformFile::doneWith(std::uint64_t, std::size_t) const {}
+void PlatformFile::mapFiles(bool) {}
+
 }  // namespace measurement

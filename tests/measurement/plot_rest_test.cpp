@@ -12,12 +12,16 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "failing_reads.h"
 #include "failure_message.h"
+#include "measurement/byte_source.h"
 #include "measurement/operations.h"
+#include "measurement/platform_file.h"
 #include "measurement/plotting.h"
 #include "recording_view.h"
 #include "sample_text.h"
@@ -51,6 +55,22 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
 
 // Readings plotted before the view says stop, as RecordingView counts them.
 constexpr std::size_t never = SIZE_MAX;
+
+// The two ways a Load takes a file's bytes: in place through a mapping, or
+// copied by reads. Files opened while one lives are read its way.
+class ReadingWay {
+public:
+    explicit ReadingWay(bool mapped) : trace_(__FILE__, __LINE__, mapped ? "mapped" : "copied by reads") {
+        PlatformFile::mapFiles(mapped);
+    }
+    ~ReadingWay() { PlatformFile::mapFiles(true); }
+    ReadingWay(const ReadingWay&) = delete;
+    ReadingWay& operator=(const ReadingWay&) = delete;
+
+private:
+    testing::ScopedTrace trace_;
+};
+constexpr bool bothWays[] = {true, false};
 
 class PlotRest : public testing::Test {
 protected:
@@ -222,6 +242,7 @@ TEST_F(PlotRest, ChunksGiveWhatLineByLineGives) {
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const SampleText& header = headers[round % std::size(headers)];
+        const ReadingWay way(round % 4 != 3);
         const std::string file =
             folder.write("random.txt", randomFile(random, header, 50 + random() % 1500, 2 + round % 400));
         expectSameAsLineByLine(file, smallPlans(random));
@@ -241,7 +262,10 @@ TEST_F(PlotRest, ChunksOfAPlainFileMeetEveryEdge) {
     for (std::size_t bytes = 1; bytes <= 40; ++bytes)
         plans.push_back({bytes, bytes % 4});
     plans.push_back(chunkPlanFor(text.size()));
-    expectSameAsLineByLine(file, plans);
+    for (const bool mapped : bothWays) {
+        const ReadingWay way(mapped);
+        expectSameAsLineByLine(file, plans);
+    }
 }
 
 // Stopped by the view: what was plotted stays, and the file goes on with the
@@ -270,7 +294,11 @@ TEST_F(PlotRest, StoppedChunksLeaveTheFileAfterThePointsPlotted) {
 TEST_F(PlotRest, ReadFailureKeepsThePointsBeforeAndTheFileAtTheFirstLineNotPlotted) {
     readFailuresOrSkip();
     const std::string file = folder.write("long.txt", readingsFile(200'000));
-    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{3000, 3}}) {
+    for (const auto& [mapped, plan] :
+         {std::pair{true, ChunkPlan{10'000, 0}}, std::pair{true, ChunkPlan{10'000, 2}},
+          std::pair{true, ChunkPlan{3000, 3}}, std::pair{false, ChunkPlan{10'000, 0}},
+          std::pair{false, ChunkPlan{10'000, 2}}, std::pair{false, ChunkPlan{3000, 3}}}) {
+        const ReadingWay way(mapped);
         MeasurementState state;
         MeddlingView view;
         open(state, view, file);
@@ -298,8 +326,18 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
     const std::size_t wholeLinesBefore = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cutAt), '\n') - 2);
     const Outcome uncut = lineByLine(folder.write("uncut.txt", text), never);
-    // Chunks small enough that the workers are still reading when the file is cut.
-    for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{50'000, 3}}) {
+    // Chunks small enough that the workers are still reading when the file
+    // is cut.
+    struct Row {
+        bool mapped;
+        ChunkPlan plan;
+    };
+    const Row rows[] = {
+        {true, {10'000, 0}},  {true, {10'000, 2}},  {true, {50'000, 3}},
+        {false, {10'000, 0}}, {false, {10'000, 2}}, {false, {50'000, 3}},
+    };
+    for (const auto& [mapped, plan] : rows) {
+        const ReadingWay way(mapped);
         const std::string file = folder.write("cut.txt", text);
         MeasurementState state;
         MeddlingView view;
@@ -316,6 +354,78 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
         EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
         EXPECT_EQ(view.degrees().size(), got.size());
         EXPECT_TRUE(state.DataFile.atEnd());
+    }
+}
+
+// A file's bytes as a Load's chunks of chunkBytes see them, cut short at
+// `cutAt` by another program just after the view for the chunk that holds
+// it is handed out, when it lies in the first three quarters of the chunk:
+// so that its lines run past the cut, where the page the file now ends in
+// shows zeros and those after it fault.
+class CutUnderItsView final : public ByteSource {
+public:
+    CutUnderItsView(const PlatformFile& file, std::string path, std::uint64_t cutAt, std::size_t chunkBytes)
+        : file_(file), path_(std::move(path)), cutAt_(cutAt), chunkBytes_(chunkBytes) {}
+
+    std::uint64_t size() const override { return file_.size(); }
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const override {
+        return file_.readAt(offset, data, size);
+    }
+    std::span<const char> view(std::uint64_t offset, std::size_t size) const override {
+        const std::span<const char> bytes = file_.view(offset, size);
+        if (!bytes.empty() && offset <= cutAt_ && cutAt_ < offset + chunkBytes_ * 3 / 4 && !cut)
+            std::filesystem::resize_file(path_, cutAt_), cut = true;
+        return bytes;
+    }
+    bool viewsIntact(std::uint64_t end) const override { return file_.viewsIntact(end); }
+    void doneWith(std::uint64_t offset, std::size_t size) const override { file_.doneWith(offset, size); }
+
+    mutable bool cut = false;
+
+private:
+    const PlatformFile& file_;
+    std::string path_;
+    std::uint64_t cutAt_;
+    std::size_t chunkBytes_;
+};
+
+// Cut short under the chunks' views of it, the file ends where it now ends,
+// exactly as if it had been cut before the Load: the faults are caught, the
+// zeros told apart, and the chunk that met them read again. One chunk at a
+// time, so that no read races the cut.
+TEST_F(PlotRest, FileCutShortUnderItsMappingEndsWhereItEnds) {
+    const std::string text = readingsFile(300'000);
+    const std::size_t large = chunkPlanFor(text.size()).chunkBytes;
+    struct Row {
+        const char* where;
+        std::uint64_t cutAt;
+        std::size_t chunkBytes;
+    };
+    const Row rows[] = {
+        {"at a page's start", 40 * 4096, 10'000},
+        {"just past a page's start", 40 * 4096 + 1, 10'000},
+        {"inside a line, inside a page", 95'003, 10'000},
+        {"at a page's start, in the second large chunk", 131 * 4096, large},
+        {"inside a line, in the second large chunk", 600'001, large},
+    };
+    for (const Row& row : rows) {
+        const Outcome expected = lineByLine(folder.write("cut-before.txt", text.substr(0, row.cutAt)), never);
+        {
+            const ChunkPlan plan{row.chunkBytes, 0};
+            SCOPED_TRACE(std::string(row.where) + ", chunks of " + std::to_string(plan.chunkBytes) +
+                         " bytes");
+            const std::string file = folder.write("cut.txt", text);
+            MeasurementState state;
+            RecordingView view;
+            open(state, view, file);
+            if (state.DataFile.file().view(0, 1).empty())
+                GTEST_SKIP() << "files are not mapped on this system";
+            const CutUnderItsView bytes(state.DataFile.file(), file, row.cutAt, plan.chunkBytes);
+            const auto failure = failureMessage([&] { plotRest(state, view, plan, bytes); });
+            ASSERT_TRUE(bytes.cut);
+            EXPECT_EQ(outcome(state, view, failure), expected);
+            EXPECT_FALSE(state.DataFile.file().viewsIntact(0)) << "no fault was met";
+        }
     }
 }
 
@@ -349,7 +459,10 @@ TEST_F(PlotRest, UnreadableByteEndsThePointsAfterTheWholeLinesBeforeIt) {
         {"after a line that fails", 1, 100, true, "'1x3' is not a valid integer value"},
         {"past the last line", fileEnd, 0, false, ioError},
     };
-    for (const std::uint64_t chunkBytes : {1002u, 10'002u}) {
+    for (const auto& [mapped, chunkBytes] :
+         {std::pair{true, std::uint64_t{1002}}, std::pair{true, std::uint64_t{10'002}},
+          std::pair{false, std::uint64_t{1002}}, std::pair{false, std::uint64_t{10'002}}}) {
+        const ReadingWay way(mapped);
         const auto at = [&](int chunk, int bytes) {
             return (chunk == fileEnd ? plain.size()
                                      : dataStart + chunkBytes * static_cast<std::uint64_t>(chunk)) +

@@ -27,6 +27,8 @@ std::vector<Variant> variants() {
     all.push_back({"SSE2", scanPlainReadingsSse2});
     if (avx2Supported())
         all.push_back({"AVX2", scanPlainReadingsAvx2});
+    if (avx512Supported())
+        all.push_back({"AVX-512", scanPlainReadingsAvx512});
 #endif
     return all;
 }
@@ -119,7 +121,8 @@ TEST(ReadingScanner, EveryVariantReadsAsLineByLine) {
     const char* const pieces[] = {"0", "7", "9", "1", "\n", "\n", "\n", "\r\n", "\r", "x", " ", "\x1a", "00"};
     for (int round = 0; round < 20000; ++round) {
         std::string text;
-        const std::size_t size = random() % 300;
+        // Several of the widest blocks.
+        const std::size_t size = random() % 600;
         // Mostly plain lines, so that scans get far.
         const std::size_t kinds = round % 3 == 0 ? std::size(pieces) : 8;
         while (text.size() < size)

@@ -6,17 +6,25 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #endif
 
 #include "failing_reads.h"
 #include "failure_message.h"
+#include "measurement/platform_file.h"
 #include "membaca/failure.h"
 #include "temp_folder.h"
 
@@ -197,6 +205,50 @@ TEST_F(SampleFileTest, ReadFailureReportsTheSystemErrorNumber) {
     if (const auto failure = failureMessage([&] { file.open("/proc/self/mem"); }))
         GTEST_SKIP() << "/proc/self/mem not available: " << *failure;
     EXPECT_EQ(failureMessage([&] { file.readLine(); }), "I/O error 5");
+}
+
+// Cut short under its mapping, a file's page that it now ends in shows zeros
+// past the end, which its size tells; a page past that faults, which is
+// caught: those bytes show as zeros too, and no view is intact any more.
+TEST_F(SampleFileTest, ViewOfAFileCutShortShowsZerosAndSaysSo) {
+    write("cut.txt", std::string(3 * 4096, '7'));
+    PlatformFile file("cut.txt");
+    const std::span<const char> view = file.view(0, 3 * 4096);
+    ASSERT_EQ(view.size(), 3u * 4096);
+    EXPECT_EQ(view[5000], '7');
+    fs::resize_file("cut.txt", 5000);
+    const auto byteAt = [&](std::size_t at) { return *static_cast<const volatile char*>(&view[at]); };
+    EXPECT_EQ(byteAt(6000), '\0');
+    EXPECT_TRUE(file.viewsIntact(5000));
+    EXPECT_FALSE(file.viewsIntact(5001));
+    EXPECT_TRUE(file.viewsIntact(0)) << "a fault before any was due";
+    EXPECT_EQ(byteAt(9000), '\0');
+    EXPECT_FALSE(file.viewsIntact(0));
+    EXPECT_TRUE(file.view(0, 10).empty());
+    char bytes[10];
+    EXPECT_EQ(file.readAt(4990, bytes, 10), 10u);
+    EXPECT_EQ(file.readAt(5000, bytes, 10), 0u);
+}
+
+// A file's mapping catches the faults in it alone: any other still ends the
+// process, as the system ends it or as a handler there before (a
+// sanitizer's) does.
+TEST_F(SampleFileTest, FaultOutsideAFilesMappingStillEndsTheProcess) {
+    write("held.txt", "0\n5\n1\n");
+    write("empty.txt", "");
+    EXPECT_EXIT(
+        {
+            SampleFile held;
+            held.open("held.txt");
+            const int handle = ::open("empty.txt", O_RDONLY);
+            const void* const page = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, handle, 0);
+            // Past the end of the empty file.
+            std::exit(*static_cast<const volatile char*>(page));
+        },
+        [](int status) {
+            return WIFSIGNALED(status) ? WTERMSIG(status) == SIGBUS : WEXITSTATUS(status) != 0;
+        },
+        "");
 }
 #endif
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <span>
 
 #include "membaca/failure.h"
 
@@ -21,6 +22,19 @@ public:
     // only at the end or before a byte that cannot be read (the read that
     // starts there throws). Several threads may read at once.
     virtual std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const = 0;
+
+    // The bytes from `offset` on, up to size of them, where the source holds
+    // them in memory already (a read-only mapping of the file), so that they
+    // need not be copied: fewer where it holds no more, none where it holds
+    // none. Bytes seen there before `end` are right only where
+    // viewsIntact(end) holds after they were looked at: a file cut short or
+    // a byte that cannot be read shows there as zeros instead, and must be
+    // read again with readAt. Several threads may look at once.
+    virtual std::span<const char> view(std::uint64_t /*offset*/, std::size_t /*size*/) const { return {}; }
+    virtual bool viewsIntact(std::uint64_t /*end*/) const { return true; }
+    // The bytes [offset, offset + size) are no longer read, in a view or
+    // by reads: the system may let them go.
+    virtual void doneWith(std::uint64_t /*offset*/, std::size_t /*size*/) const {}
 
 protected:
     ~ByteSource() = default;

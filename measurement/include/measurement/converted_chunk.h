@@ -80,7 +80,15 @@ public:
     void lineBefore(std::uint64_t offset, std::string& text) const;
 
 private:
+    // Clears what an earlier conversion left.
+    void reset() noexcept;
     void read(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes, bool firstStartsLine);
+    // Finds the lines in the source's view of its bytes; false, having
+    // changed nothing, where there is none or the lines cannot be told there.
+    bool readInPlace(const ByteSource& bytes, std::uint64_t first, std::size_t chunkBytes,
+                     bool firstStartsLine);
+    // Marks the readings so far, the lines before at `line`.
+    void mark(const char* line);
     // Ends the chunk failed with `failure`, keeping nothing of it.
     void failWhole(std::exception_ptr failure) noexcept;
     void convertLines(const ConversionTable& table, std::size_t marksEvery);
@@ -91,16 +99,21 @@ private:
     std::size_t wholeLinesEnd(std::size_t got) const;
     // Room for size bytes of data, keeping the first `kept`.
     void reserveBytes(std::size_t size, std::size_t kept);
-    char* data() const { return bytes_.get() + paddingBefore; }
+    // Where the bytes are read into, and where the lines are: the same, or
+    // the source's view.
+    char* buffer() const { return bytes_.get() + paddingBefore; }
+    const char* data() const { return data_; }
     std::uint64_t offsetOf(const char* at) const { return from_ + static_cast<std::uint64_t>(at - data()); }
 
     static constexpr std::size_t paddingBefore = 8;
 
     std::unique_ptr<char[]> bytes_;  // paddingBefore, the data, padding after
+    const char* data_ = nullptr;     // the byte at the file offset from_
     std::size_t byteCapacity_ = 0;
     std::unique_ptr<std::uint8_t[]> lowBytes_;
     std::size_t lowByteCapacity_ = 0;
     std::vector<ReadingsMark> marks_;
+    std::vector<std::string> markLines_;  // the text of the line before each mark, as lineBefore gives it
     std::vector<std::unique_ptr<BatchSummary>> summaries_;  // kept for reuse
     std::size_t summarised_ = 0;                            // the marks summaries_ holds
 

@@ -10,6 +10,9 @@ namespace measurement {
 // Whether this processor has AVX2 and POPCNT, which the widest reading scan
 // needs (reading_scanner.h).
 bool avx2Supported();
+// Whether it has AVX-512 (BW and VBMI2, with the system saving its
+// registers) beside those, which the 64-byte scan needs.
+bool avx512Supported();
 #endif
 
 // The processors this process may run on (its affinity, as `taskset` or a

@@ -2,8 +2,10 @@
 
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "measurement/byte_source.h"
@@ -41,6 +43,20 @@ public:
     // read that starts there throws). Several threads may read at once.
     std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const override;
 
+    // The bytes the file held when it was opened, through a read-only
+    // mapping (on POSIX systems; elsewhere none): where the file is cut short
+    // or a byte cannot be read, the system's fault there is caught, the bytes
+    // show as zeros and views are no longer intact (nor given) for good; a
+    // file cut short of `end` fails viewsIntact(end) too, as the page it now
+    // ends in shows zeros without a fault.
+    std::span<const char> view(std::uint64_t offset, std::size_t size) const override;
+    bool viewsIntact(std::uint64_t end) const override;
+    void doneWith(std::uint64_t offset, std::size_t size) const override;
+
+    // Whether files opened from now on are mapped for view() (by default
+    // they are); for measuring and testing both ways of reading.
+    static void mapFiles(bool map);
+
     // Closes the file. Afterwards no file is held, even if it throws.
     void close();
 
@@ -49,6 +65,14 @@ private:
     void* handle_;  // the system's HANDLE
 #else
     int handle_;
+    void map();
+    void unmap();
+    bool holdsInMemory(std::uint64_t offset, std::size_t size) const;
+
+    const char* mapped_ = nullptr;  // the file's first mappedBytes_ bytes
+    std::uint64_t mappedBytes_ = 0;
+    std::size_t mappingSlot_ = 0;                      // where the fault handler finds the mapping
+    mutable std::atomic<std::uint64_t> letGoUpTo_{0};  // the pages before are no longer mapped
 #endif
 };
 
