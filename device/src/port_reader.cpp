@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include "platform_device.h"
+
 namespace device {
 
 namespace {
@@ -40,29 +42,12 @@ QString existsText(const QString& file) {
     return QStringLiteral("'%1' already exists; a recording never overwrites or appends to a file").arg(file);
 }
 
-// Where the system keeps the port named `name`, as Qt finds it: a path as
-// given, a bare name under /dev.
-QString locationOf(const QString& name) {
-    const bool path = name.startsWith(u'/') || name.startsWith(QLatin1String("./")) ||
-                      name.startsWith(QLatin1String("../"));
-    return path ? name : QStringLiteral("/dev/") + name;
-}
-
-// Qt reports a port it may not open and one another program holds both as a
-// permission error; the port's own permissions tell them apart.
 QString openFailureText(const QSerialPort& port, const QString& name) {
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("The port '%1' does not exist").arg(name);
-    case QSerialPort::PermissionError: {
-        const QFileInfo device(locationOf(name));
-        if (!device.isReadable() || !device.isWritable())
-            return QStringLiteral(
-                       "The port '%1' may not be opened by this user (see the group that owns it, "
-                       "usually dialout)")
-                .arg(name);
-        return QStringLiteral("The port '%1' is busy: another program has it open").arg(name);
-    }
+    case QSerialPort::PermissionError:
+        return deniedPortText(name);
     default:
         return QStringLiteral("Cannot open the port '%1': %2").arg(name, port.errorString());
     }
@@ -110,7 +95,7 @@ QString PortReader::openPort() {
     port_->setPortName(request_.port);
     // Qt would try a terminal's settings on it and report the system's
     // "Inappropriate ioctl for device".
-    const QFileInfo location(locationOf(request_.port));
+    const QFileInfo location(portLocation(request_.port));
     if (location.isFile() || location.isDir())
         return QStringLiteral("'%1' is not a serial port").arg(request_.port);
     if (!port_->open(QIODevice::ReadOnly))
