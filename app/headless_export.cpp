@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
@@ -105,10 +104,6 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
 }  // namespace
 
 int runHeadlessExport(const CommandLine& line) {
-    // As Unix tools do, an export ends quietly when the reader of its output
-    // goes away (`| head`): the default action of SIGPIPE, whatever the
-    // program was started with.
-    std::signal(SIGPIPE, SIG_DFL);
     try {
         HeadlessCharts charts;
         measurement::MeasurementState state;
