@@ -42,17 +42,6 @@ QString existsText(const QString& file) {
     return QStringLiteral("'%1' already exists; a recording never overwrites or appends to a file").arg(file);
 }
 
-QString openFailureText(const QSerialPort& port, const QString& name) {
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("The port '%1' does not exist").arg(name);
-    case QSerialPort::PermissionError:
-        return deniedPortText(name);
-    default:
-        return QStringLiteral("Cannot open the port '%1': %2").arg(name, port.errorString());
-    }
-}
-
 }  // namespace
 
 PortReader::PortReader(RecordingRequest request) : request_(std::move(request)), file_(request_.file) {}
@@ -83,43 +72,34 @@ QString PortReader::open() {
         }
         lineEnds_ = lineEndsIn(header);
     }
-    connect(port_.get(), &QSerialPort::readyRead, this, &PortReader::readPort);
-    connect(port_.get(), &QSerialPort::errorOccurred, this, &PortReader::portFailed);
+    connect(port_.get(), &SerialLine::arrived, this, &PortReader::readPort);
+    connect(port_.get(), &SerialLine::lost, this, &PortReader::portFailed);
+    port_->start();
     return {};
 }
 
 QString PortReader::openPort() {
     if (QFileInfo::exists(request_.file) || QFileInfo(request_.file).isSymLink())
         return existsText(request_.file);
-    port_ = std::make_unique<QSerialPort>();
-    port_->setPortName(request_.port);
     // Qt would try a terminal's settings on it and report the system's
     // "Inappropriate ioctl for device".
     const QFileInfo location(portLocation(request_.port));
     if (location.isFile() || location.isDir())
         return QStringLiteral("'%1' is not a serial port").arg(request_.port);
-    if (!port_->open(QIODevice::ReadOnly))
-        return openFailureText(*port_, request_.port);
-    if (!port_->setBaudRate(request_.baudRate) || !port_->setDataBits(QSerialPort::Data8) ||
-        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop) ||
-        !port_->setFlowControl(QSerialPort::NoFlowControl))
-        return QStringLiteral("Cannot set the port '%1' to %2 baud: %3")
-            .arg(request_.port)
-            .arg(request_.baudRate)
-            .arg(port_->errorString());
-    return {};
+    port_ = makeSerialLine();
+    return port_->open(request_.port, request_.baudRate);
 }
 
 void PortReader::readPort() {
     if (!ended_)
-        record(port_->readAll());
+        record(port_->takeArrived());
 }
 
-// A port that fails while open has lost its device; what it read before is kept.
-void PortReader::portFailed(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || ended_)
+// What the port read before its device went is kept.
+void PortReader::portFailed() {
+    if (ended_)
         return;
-    if (record(port_->readAll()))
+    if (record(port_->takeArrived()))
         end(QStringLiteral("The device was disconnected; recording stopped"));
 }
 
@@ -160,8 +140,8 @@ void PortReader::finish() {
     if (ended_)
         return;
     // What arrived before the stop is part of the recording.
-    port_->waitForReadyRead(0);
-    if (!ended_ && record(port_->readAll()))
+    port_->collect();
+    if (!ended_ && record(port_->takeArrived()))
         end({});
 }
 

@@ -9,12 +9,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include "device/recorder.h"
 #include "device/recording_request.h"
 #include "disk_sync.h"
+#include "serial_line.h"
 
 namespace device {
 
@@ -50,7 +50,7 @@ private:
 
     QString openPort();
     void readPort();
-    void portFailed(QSerialPort::SerialPortError error);
+    void portFailed();
     // Writes the text of `bytes` from the device; false when a write failed,
     // the recording then ended.
     bool record(const QByteArray& bytes);
@@ -59,7 +59,7 @@ private:
     void end(const QString& reason);
 
     RecordingRequest request_;
-    std::unique_ptr<QSerialPort> port_;
+    std::unique_ptr<SerialLine> port_;
     QFile file_;
     std::unique_ptr<DiskSync> sync_;
     bool ended_ = false;
