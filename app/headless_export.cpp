@@ -2,7 +2,6 @@
 
 #include "headless_export.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -15,6 +14,7 @@
 
 #include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
+#include "chart/chart_scales.h"
 #include "chart/charts_plot.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
@@ -22,42 +22,63 @@
 #include "export/csv_export.h"
 #include "measurement/headless_load.h"
 #include "measurement/report_text.h"
+#include "model/cursor_measurement.h"
+#include "model/plot_model.h"
 
 namespace {
 
-std::unique_ptr<QWidget> formInDesignFont() {
-    auto form = std::make_unique<QWidget>();
-    form->setFont(designFont());
-    return form;
-}
-
-// The window's two charts without the window, in its font.
-class HeadlessCharts {
+// Plotting into the model alone, for a CSV: Chart1's value axis is kept as
+// its limits and rules, so that a Load refused there is refused here too.
+class ModelPlot : public measurement::PlotView {
 public:
-    chart::ChartsPlot& plot() { return plot_; }
-    chart::ChartCursors& cursors() { return *cursors_; }
+    explicit ModelPlot(model::PlotModel& plotted) : plotted_(plotted) {}
+
+    void append(double x, double volts, std::optional<double> degrees) override {
+        plotted_.append(x, volts, degrees);
+    }
+    void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                        const measurement::BatchSummary* summary) override {
+        plotted_.appendReadings(firstX, volts, degrees, lowBytes, summary);
+    }
+    void clear() override { plotted_.clear(); }
+    void clearFrom(double x) noexcept override { plotted_.clearFrom(x); }
+    std::unique_ptr<measurement::BatchSummariser> summariser() const override {
+        return plotted_.summariser();
+    }
+    void setAxisMaximum(double value) override { valueAxis_.setValueMaximum(value); }
+    void setAxisMinimum(double value) override { valueAxis_.setValueMinimum(value); }
 
 private:
+    model::PlotModel& plotted_;
+    chart::ChartScales valueAxis_{chart1ValueLimits};
+};
+
+// The window's two charts over the model, without the window, in its font.
+class HeadlessCharts {
+public:
+    explicit HeadlessCharts(model::PlotModel& plotted) : plotted_(plotted) { form_->setFont(designFont()); }
+
+    chart::ChartsPlot& plot() { return plot_; }
+    chart::ChartCursors& cursors() { return *cursors_; }
+    const DesignedChart& volts() const { return volts_; }
+    const DesignedChart& degrees() const { return degrees_; }
+
+private:
+    model::PlotModel& plotted_;
     // The charts' parent, never shown.
-    std::unique_ptr<QWidget> form_ = formInDesignFont();
-    chart::ChartsPlot plot_{createChart1(form_.get()), createChart2(form_.get())};
-    chart::ChartCursors* cursors_ =
-        new chart::ChartCursors(plot_.chartOf(measurement::PlotView::Series::Series1),
-                                plot_.chartOf(measurement::PlotView::Series::Series2), form_.get());
+    std::unique_ptr<QWidget> form_ = std::make_unique<QWidget>();
+    DesignedChart volts_ = createChart1(form_.get(), plotted_);
+    DesignedChart degrees_ = createChart2(form_.get(), plotted_);
+    chart::ChartsPlot plot_{plotted_, volts_, degrees_};
+    chart::ChartCursors* cursors_ = new chart::ChartCursors(plotted_, volts_, degrees_, form_.get());
 };
 
 // Throws UsageError unless every sample given lies within the samples of the
 // curves; `options` names what was given them, as "--cursors takes".
-void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
+void checkWithinSamples(const model::PlotModel& plotted, const char* options,
                         std::initializer_list<std::optional<TypedNumber>> samples) {
-    std::optional<chart::Limits> all;
-    for (const chart::PointStore* points : {&cursors.volts(), &cursors.degrees()}) {
-        if (points->empty())
-            continue;
-        const chart::Limits own{points->x(0), points->x(points->size() - 1)};
-        all = all ? chart::Limits{std::min(all->minimum, own.minimum), std::max(all->maximum, own.maximum)}
-                  : own;
-    }
+    const std::optional<model::Limits> all = model::samplesWithin(plotted.volts(), plotted.degrees());
     for (const std::optional<TypedNumber>& sample : samples) {
         if (sample && (!all || sample->value < all->minimum || sample->value > all->maximum))
             throw UsageError(
@@ -71,32 +92,35 @@ void checkWithinSamples(const chart::ChartCursors& cursors, const char* options,
     }
 }
 
-void write(const CommandLine& line, HeadlessCharts& charts) {
-    const DesignedChart& volts = charts.plot().chartOf(measurement::PlotView::Series::Series1);
-    const DesignedChart& degrees = charts.plot().chartOf(measurement::PlotView::Series::Series2);
+void load(const CommandLine& line, measurement::PlotView& plot) {
+    measurement::MeasurementState state;
+    measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(),
+                               static_cast<char>(userSeparators().decimal.unicode()), plot);
+}
+
+void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted) {
+    std::optional<model::Limits> samples;
+    if (line.from || line.to) {
+        checkWithinSamples(plotted, "--from and --to take", {line.from, line.to});
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        samples =
+            model::Limits{line.from ? line.from->value : -infinity, line.to ? line.to->value : infinity};
+    }
+    writeCsv(line.output, plotted.volts(), plotted.degrees(), samples, {}, line.rate);
+}
+
+void writeImageOf(const CommandLine& line, const model::PlotModel& plotted, HeadlessCharts& charts) {
     chart::ChartCursors& cursors = charts.cursors();
     cursors.setRate(line.rate);
-    if (line.action == CommandLine::Action::ExportCsv) {
-        std::optional<chart::Limits> samples;
-        if (line.from || line.to) {
-            checkWithinSamples(cursors, "--from and --to take", {line.from, line.to});
-            constexpr double infinity = std::numeric_limits<double>::infinity();
-            samples =
-                chart::Limits{line.from ? line.from->value : -infinity, line.to ? line.to->value : infinity};
-        }
-        writeCsv(line.output, volts.chart->points(volts.series), degrees.chart->points(degrees.series),
-                 samples, {}, line.rate);
-        return;
-    }
     if (line.cursors) {
-        checkWithinSamples(cursors, "--cursors takes", {line.cursors->first, line.cursors->second});
+        checkWithinSamples(plotted, "--cursors takes", {line.cursors->first, line.cursors->second});
         cursors.set(chart::ChartCursors::Cursor::A, line.cursors->first.value);
         cursors.set(chart::ChartCursors::Cursor::B, line.cursors->second.value);
     }
     // Twice the charts' size in the window unless told.
     const std::array pictures{
-        ChartPicture{volts.chart, line.size.value_or(volts.chart->size() * 2)},
-        ChartPicture{degrees.chart, line.size.value_or(degrees.chart->size() * 2)},
+        ChartPicture{charts.volts().chart, line.size.value_or(charts.volts().chart->size() * 2)},
+        ChartPicture{charts.degrees().chart, line.size.value_or(charts.degrees().chart->size() * 2)},
     };
     writeChartImage(line.output, pictures);
 }
@@ -105,11 +129,16 @@ void write(const CommandLine& line, HeadlessCharts& charts) {
 
 int runHeadlessExport(const CommandLine& line) {
     try {
-        HeadlessCharts charts;
-        measurement::MeasurementState state;
-        measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(),
-                                   static_cast<char>(userSeparators().decimal.unicode()), charts.plot());
-        write(line, charts);
+        model::PlotModel plotted;
+        if (line.action == CommandLine::Action::ExportCsv) {
+            ModelPlot plot(plotted);
+            load(line, plot);
+            writeCsvOf(line, plotted);
+        } else {
+            HeadlessCharts charts(plotted);
+            load(line, charts.plot());
+            writeImageOf(line, plotted, charts);
+        }
         return 0;
     } catch (const UsageError& error) {
         std::fputs(qPrintable(usageErrorText(error)), stderr);

@@ -26,10 +26,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool exporting = line.action != CommandLine::Action::Window;
+    const bool exportingCsv = line.action == CommandLine::Action::ExportCsv;
     std::unique_ptr<QTemporaryDir> headless;
     if (exporting) {
         headless = prepareHeadlessRun();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!exportingCsv)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (!displayAvailable()) {
         std::fputs("membaca: no display available (set DISPLAY or run under xvfb-run)\n", stderr);
         return 1;
@@ -40,6 +42,11 @@ int main(int argc, char** argv) {
     // The arguments are membaca's alone: Qt is given none of its own to obey.
     int qtArgumentCount = 1;
     char* qtArguments[] = {argv[0], nullptr};
+    // A CSV needs no widget, nor a display to draw on.
+    if (exportingCsv) {
+        const QCoreApplication application(qtArgumentCount, qtArguments);
+        return runHeadlessExport(line);
+    }
     QApplication application(qtArgumentCount, qtArguments);
     // The desktop names the window after the menu entry, not the executable.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.membaca.membaca"));

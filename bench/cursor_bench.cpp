@@ -38,17 +38,16 @@ std::int64_t availableMemory() {
 // Two curves of `count` points of the wave, with cursors 10^8 samples apart
 // (or 0.9 of the points).
 struct CursorCurves {
+    model::PlotModel plotted;
     QWidget form;
-    DesignedChart volts = createChart1(&form);
-    DesignedChart degrees = createChart2(&form);
-    chart::ChartCursors cursors{volts, degrees};
+    DesignedChart volts = createChart1(&form, plotted);
+    DesignedChart degrees = createChart2(&form, plotted);
+    chart::ChartCursors cursors{plotted, volts, degrees};
 
     explicit CursorCurves(std::int64_t count) {
-        const measurement::ConversionTable header(5.0, 0.0);
-        forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
-            volts.chart->appendTabulatedRun(volts.series, firstX, header.volts(), lowBytes);
-            degrees.chart->appendTabulatedRun(degrees.series, firstX, header.degrees(), lowBytes);
-        });
+        fillWithWave(plotted, count);
+        volts.chart->pointsChanged();
+        degrees.chart->pointsChanged();
         const double a = 0.0312345 * double(count) + 17;
         cursors.set(chart::ChartCursors::Cursor::A, a);
         cursors.set(chart::ChartCursors::Cursor::B, a + std::min(1e8, 0.9 * double(count)));

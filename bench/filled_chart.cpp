@@ -5,11 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "model/plot_model.h"
+#include "standalone_chart.h"
 
 void forEachWaveRun(std::int64_t count,
-                    const std::function<void(double firstX, measurement::LowByteRun)>& take) {
+                    const std::function<void(double firstX, measurement::LowBytes)>& take) {
     constexpr std::int64_t batch = 1 << 14;
     std::vector<std::uint8_t> lowBytes;
     lowBytes.reserve(batch);
@@ -25,9 +26,14 @@ void forEachWaveRun(std::int64_t count,
     }
 }
 
-void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count) {
+void fillWithWave(model::PlotModel& plotted, std::int64_t count) {
     const measurement::ConversionTable header(5.0, 0.0);
-    forEachWaveRun(count, [&](double firstX, measurement::LowByteRun lowBytes) {
-        chart.appendTabulatedRun(series, firstX, header.volts(), lowBytes);
+    forEachWaveRun(count, [&](double firstX, measurement::LowBytes lowBytes) {
+        plotted.appendReadings(firstX, header.volts(), header.degrees(), lowBytes, nullptr);
     });
+}
+
+void fillWithWave(StandaloneChart& chart, std::int64_t count) {
+    fillWithWave(chart.plotted, count);
+    chart.chart.pointsChanged();
 }

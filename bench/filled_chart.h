@@ -6,16 +6,18 @@
 
 #include "measurement/low_bytes.h"
 
-namespace chart {
-class MeasurementChart;
-}  // namespace chart
+struct StandaloneChart;
+namespace model {
+class PlotModel;
+}  // namespace model
 
 // `count` readings of a slow wave with noise, as a device records it, handed
 // to `take` as a Load hands them over: runs of low bytes in the window's
 // batches, each with the X of its first reading (X 0, 1, 2, ...).
 void forEachWaveRun(std::int64_t count,
-                    const std::function<void(double firstX, measurement::LowByteRun)>& take);
+                    const std::function<void(double firstX, measurement::LowBytes)>& take);
 
-// Appends `count` points of that wave to `series` of `chart`, with the
-// voltages of header "0" / "5".
-void fillWithWave(chart::MeasurementChart& chart, int series, std::int64_t count);
+// Appends `count` readings of that wave to `plotted`, or to the chart's
+// model, with header "0" / "5".
+void fillWithWave(model::PlotModel& plotted, std::int64_t count);
+void fillWithWave(StandaloneChart& chart, std::int64_t count);

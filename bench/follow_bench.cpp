@@ -39,9 +39,9 @@ public:
     std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(lineCount);
     int count = 0;
 
-    void append(Series series, double x, double y) override {
-        AnsweredForm::append(series, x, y);
-        if (series == Series::Series1 && x >= 0 && x < lineCount) {
+    void append(double x, double volts, std::optional<double> degrees) override {
+        AnsweredForm::append(x, volts, degrees);
+        if (x >= 0 && x < lineCount) {
             arrived[static_cast<std::size_t>(x)] = Clock::now();
             ++count;
         }

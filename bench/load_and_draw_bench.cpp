@@ -22,7 +22,7 @@
 
 #include "answered_form.h"
 #include "chart/measurement_chart.h"
-#include "chart/point_store.h"
+#include "model/curve.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
 #include "sample_files.h"
@@ -186,7 +186,7 @@ void BM_FirstPaint(benchmark::State& state) {
         QElapsedTimer sinceLoad;
         double seconds = 0;
         const std::size_t before = chart1->points(0).size();
-        QObject::connect(chart1, &QCustomPlot::afterReplot, [&] {
+        QObject::connect(chart1, &chart::MeasurementChart::redrawn, [&] {
             const std::size_t points = chart1->points(0).size();
             if (!form.painted && points > 0 && points != before) {
                 seconds = double(sinceLoad.nsecsElapsed()) / 1e9;
@@ -221,7 +221,7 @@ void BM_PlaybackTick(benchmark::State& state) {
     find<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
     find<QPushButton>(form, "Button2")->click();
 
-    const chart::PointStore& voltages = find<chart::MeasurementChart>(form, "Chart1")->points(0);
+    const model::Curve& voltages = find<chart::MeasurementChart>(form, "Chart1")->points(0);
     const std::size_t pointsBefore = voltages.size();
     double seconds = 0;
     const double cpuBefore = processCpuSeconds();

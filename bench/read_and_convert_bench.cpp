@@ -6,32 +6,42 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "measurement/headless_load.h"
 #include "measurement/measurement_state.h"
 #include "measurement/plot_view.h"
+#include "model/readings_summary.h"
 #include "process_figures.h"
 #include "sample_files.h"
 
 namespace {
 
+// Takes the readings' batches with the summaries the model asks of a Load's
+// workers, and keeps nothing.
 class DiscardingPlot : public measurement::PlotView {
 public:
-    void append(Series, double x, double y) override {
+    void append(double x, double volts, std::optional<double> degrees) override {
         benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(volts);
+        benchmark::DoNotOptimize(degrees);
     }
-    void appendTabulatedRun(Series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes, const measurement::LowByteSummary&) override {
+    void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                        const measurement::LowByteTable&, measurement::LowBytes lowBytes,
+                        const measurement::BatchSummary* summary) override {
         benchmark::DoNotOptimize(firstX);
-        benchmark::DoNotOptimize(yOfLowByte.data());
+        benchmark::DoNotOptimize(volts.data());
         benchmark::DoNotOptimize(lowBytes.data());
+        benchmark::DoNotOptimize(summary);
         benchmark::ClobberMemory();
     }
-    void clear(Series) override {}
-    void clearFrom(Series, double) override {}
+    void clear() override {}
+    void clearFrom(double) noexcept override {}
+    std::unique_ptr<measurement::BatchSummariser> summariser() const override {
+        return std::make_unique<model::ReadingsSummariser>(0);
+    }
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}
 };

@@ -16,10 +16,10 @@ namespace {
 
 void BM_Readout(benchmark::State& state) {
     ensureOffscreenApplication();
-    const StandaloneChart designed(createChart1(nullptr));
+    StandaloneChart designed(createChart1);
     chart::MeasurementChart& chart = designed.chart;
     chart.setReadout({{&chart, designed.series, " V"}});
-    fillWithWave(chart, designed.series, state.range(0));
+    fillWithWave(designed, state.range(0));
     chart.show();
     chart.redrawNow();
     const QRect area = chart.axisRect()->rect();

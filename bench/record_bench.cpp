@@ -51,17 +51,15 @@ public:
     std::vector<Clock::time_point> arrived;
     std::size_t count = 0;
 
-    void append(Series series, double x, double y) override {
-        AnsweredForm::append(series, x, y);
-        if (series == Series::Series1)
-            note(x, 1);
+    void append(double x, double volts, std::optional<double> degrees) override {
+        AnsweredForm::append(x, volts, degrees);
+        note(x, 1);
     }
-    void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes,
-                            const measurement::LowByteSummary& summary) override {
-        AnsweredForm::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
-        if (series == Series::Series1)
-            note(firstX, lowBytes.size());
+    void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                        const measurement::BatchSummary* summary) override {
+        AnsweredForm::appendReadings(firstX, volts, degrees, lowBytes, summary);
+        note(firstX, lowBytes.size());
     }
 
 private:
@@ -86,7 +84,7 @@ std::string fileBytes(const std::string& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-bool sameStores(const chart::PointStore& a, const chart::PointStore& b) {
+bool sameStores(const model::Curve& a, const model::Curve& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)

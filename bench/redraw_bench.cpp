@@ -49,9 +49,9 @@ void BM_Redraw(benchmark::State& state) {
     ensureOffscreenApplication();
     const std::int64_t count = state.range(0);
     const double before = allocatedBytes();
-    const StandaloneChart designed(createChart1(nullptr));
+    StandaloneChart designed(createChart1);
     chart::MeasurementChart& chart = designed.chart;
-    fillWithWave(chart, designed.series, count);
+    fillWithWave(designed, count);
     state.counters["bytes_per_point"] = (allocatedBytes() - before) / double(count);
     chart.show();
     chart.redrawNow();

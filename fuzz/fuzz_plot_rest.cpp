@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,16 +31,22 @@ public:
     std::size_t stopAt = SIZE_MAX;
     std::size_t asked = 0;
 
-    void append(Series series, double x, double y) override {
-        auto& to = points[series == Series::Series1 ? 0 : 1];
-        to.push_back(std::bit_cast<std::uint64_t>(x));
-        to.push_back(std::bit_cast<std::uint64_t>(y));
+    void append(double x, double volts, std::optional<double> degrees) override {
+        add(0, x, volts);
+        if (degrees)
+            add(1, x, *degrees);
     }
-    void clear(Series) override {}
-    void clearFrom(Series, double) override {}
+    void clear() override {}
+    void clearFrom(double) noexcept override {}
     bool keepPlotting(const PlotProgress&) override { return ++asked < stopAt; }
     void setAxisMaximum(double) override {}
     void setAxisMinimum(double) override {}
+
+private:
+    void add(int curve, double x, double y) {
+        points[curve].push_back(std::bit_cast<std::uint64_t>(x));
+        points[curve].push_back(std::bit_cast<std::uint64_t>(y));
+    }
 };
 
 struct Outcome {

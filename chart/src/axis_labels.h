@@ -6,8 +6,8 @@
 
 #include <qcustomplot.h>
 
+#include "chart/chart_scales.h"
 #include "chart/label_values.h"
-#include "chart/limits.h"
 #include "chart/number_format.h"
 
 namespace chart {

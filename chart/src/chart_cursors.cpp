@@ -9,21 +9,18 @@
 
 namespace chart {
 
-ChartCursors::ChartCursors(DesignedChart volts, DesignedChart degrees, QObject* parent)
-    : QObject(parent), volts_(volts), degrees_(degrees) {
+ChartCursors::ChartCursors(const model::PlotModel& plotted, DesignedChart volts, DesignedChart degrees,
+                           QObject* parent)
+    : QObject(parent), plotted_(plotted) {
     setObjectName(QStringLiteral("Cursors"));
-    for (MeasurementChart* chart : {volts_.chart, degrees_.chart}) {
-        connect(chart, &MeasurementChart::pointsCleared, this, &ChartCursors::clear);
+    for (MeasurementChart* chart : {volts.chart, degrees.chart}) {
+        connect(chart, &MeasurementChart::cleared, this, &ChartCursors::clear);
         chart->setCursors(this);
     }
 }
 
-const PointStore& ChartCursors::volts() const { return volts_.chart->points(volts_.series); }
-
-const PointStore& ChartCursors::degrees() const { return degrees_.chart->points(degrees_.series); }
-
 void ChartCursors::set(Cursor cursor, double x) {
-    const std::optional<double> sample = nearestSample(volts(), degrees(), x);
+    const std::optional<double> sample = model::nearestSample(volts(), degrees(), x);
     if (!sample)
         return;
     lastIsB_ = cursor == Cursor::B;
@@ -32,13 +29,13 @@ void ChartCursors::set(Cursor cursor, double x) {
 
 void ChartCursors::step(bool forward) {
     if (last())
-        moveLastTo(forward ? sampleAfter(volts(), degrees(), *last())
-                           : sampleBefore(volts(), degrees(), *last()));
+        moveLastTo(forward ? model::sampleAfter(volts(), degrees(), *last())
+                           : model::sampleBefore(volts(), degrees(), *last()));
 }
 
 void ChartCursors::moveBy(double distance) {
     if (last() && std::isfinite(*last() + distance))
-        moveLastTo(nearestSample(volts(), degrees(), *last() + distance));
+        moveLastTo(model::nearestSample(volts(), degrees(), *last() + distance));
 }
 
 void ChartCursors::moveLastTo(std::optional<double> sample) {
@@ -65,10 +62,10 @@ void ChartCursors::setRate(std::optional<double> readingsASecond) {
     emit changed();
 }
 
-std::optional<CursorMeasurement> ChartCursors::measurement() const {
+std::optional<model::CursorMeasurement> ChartCursors::measurement() const {
     if (!anySet())
         return std::nullopt;
-    return measureBetween(volts(), degrees(), a_.value_or(*b_), b_.value_or(*a_));
+    return model::measureBetween(volts(), degrees(), a_.value_or(*b_), b_.value_or(*a_));
 }
 
 }  // namespace chart

@@ -3,12 +3,13 @@
 #include "chart/chart_design.h"
 
 #include "chart/measurement_chart.h"
+#include "model/plot_model.h"
 
 namespace {
 
 chart::MeasurementChart* createChart(QWidget* parent, const char* name, QRect geometry, const QString& title,
-                                     double valueMinimum, double valueMaximum) {
-    auto* chart = new chart::MeasurementChart(title, valueMinimum, valueMaximum, parent);
+                                     chart::Limits values) {
+    auto* chart = new chart::MeasurementChart(title, values.minimum, values.maximum, parent);
     chart->setObjectName(QLatin1String(name));
     chart->setGeometry(geometry);
     return chart;
@@ -22,18 +23,18 @@ QFont designFont() {
     return font;
 }
 
-DesignedChart createChart1(QWidget* parent) {
+DesignedChart createChart1(QWidget* parent, const model::PlotModel& plotted) {
     auto* chart = createChart(parent, "Chart1", {0, 8, 521, 250}, QStringLiteral("Pengukuran Dalam Tegangan"),
-                              0.0, 5.0);
-    const int series1 = chart->addSeries(QStringLiteral("Series1"), Qt::red);
+                              chart1ValueLimits);
+    const int series1 = chart->addSeries(QStringLiteral("Series1"), Qt::red, &plotted.volts());
     chart->addSeries(QStringLiteral("Series3"), Qt::blue);
     return {chart, series1};
 }
 
-DesignedChart createChart2(QWidget* parent) {
+DesignedChart createChart2(QWidget* parent, const model::PlotModel& plotted) {
     auto* chart = createChart(parent, "Chart2", {8, 8, 513, 297}, QStringLiteral("Pengukuran Dalam Derajat"),
-                              -40.0, 80.0);
-    const int series2 = chart->addSeries(QStringLiteral("Series2"), Qt::red);
+                              chart2ValueLimits);
+    const int series2 = chart->addSeries(QStringLiteral("Series2"), Qt::red, &plotted.degrees());
     chart->addSeries(QStringLiteral("Series4"), Qt::green);
     return {chart, series2};
 }

@@ -24,7 +24,7 @@ QString fullPrecision(double value, const NumberSeparators& separators) {
 }
 
 // The Y of the series' last point at exactly `x`, if any.
-std::optional<double> yAt(const PointStore& points, double x) {
+std::optional<double> yAt(const model::Curve& points, double x) {
     const std::size_t after = points.upperBound(x);
     if (after == 0 || points.x(after - 1) != x)
         return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<ChartReadout::Shown> ChartReadout::shownAt(QPoint position) const 
     for (const ReadoutLine& line : lines_) {
         if (line.chart != &chart_)
             continue;
-        const PointStore& points = series_.at(line.series)->points();
+        const model::Curve& points = series_.at(line.series)->points();
         const std::size_t index = points.nearestIndex(mouseX);
         if (index == points.size())
             continue;

@@ -2,37 +2,52 @@
 
 #include "chart/charts_plot.h"
 
+#include <new>
+
 #include "chart/measurement_chart.h"
 
 namespace chart {
 
-const DesignedChart& ChartsPlot::chartOf(Series series) const {
-    return series == Series::Series1 ? chart1_ : chart2_;
+class ChartsPlot::Changed {
+public:
+    explicit Changed(ChartsPlot& plot) : plot_(plot) {}
+    ~Changed() {
+        for (const DesignedChart& shown : {plot_.chart1_, plot_.chart2_}) {
+            try {
+                shown.chart->pointsChanged();
+            } catch (const std::bad_alloc&) {
+                // The scales move at the chart's next redraw.
+            }
+        }
+    }
+    Changed(const Changed&) = delete;
+    Changed& operator=(const Changed&) = delete;
+
+private:
+    ChartsPlot& plot_;
+};
+
+void ChartsPlot::append(double x, double volts, std::optional<double> degrees) {
+    const Changed changed(*this);
+    model_.append(x, volts, degrees);
 }
 
-void ChartsPlot::append(Series series, double x, double y) {
-    const DesignedChart& shown = chartOf(series);
-    shown.chart->append(shown.series, x, y);
+void ChartsPlot::appendReadings(double firstX, const measurement::LowByteTable& volts,
+                                const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                                const measurement::BatchSummary* summary) {
+    const Changed changed(*this);
+    model_.appendReadings(firstX, volts, degrees, lowBytes, summary);
 }
 
-void ChartsPlot::appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                    measurement::LowByteRun lowBytes,
-                                    const measurement::LowByteSummary& summary) {
-    const DesignedChart& shown = chartOf(series);
-    // Plotting appends Series1's run first: where Series2's is the same
-    // bytes, the two curves keep them once.
-    const PointStore* partner = series == Series::Series2 ? &chart1_.chart->points(chart1_.series) : nullptr;
-    shown.chart->appendTabulatedRun(shown.series, firstX, yOfLowByte, lowBytes, partner, &summary);
+void ChartsPlot::clear() {
+    model_.clear();
+    chart1_.chart->pointsCleared();
+    chart2_.chart->pointsCleared();
 }
 
-void ChartsPlot::clear(Series series) {
-    const DesignedChart& shown = chartOf(series);
-    shown.chart->clear(shown.series);
-}
-
-void ChartsPlot::clearFrom(Series series, double x) {
-    const DesignedChart& shown = chartOf(series);
-    shown.chart->clearFrom(shown.series, x);
+void ChartsPlot::clearFrom(double x) noexcept {
+    const Changed changed(*this);
+    model_.clearFrom(x);
 }
 
 void ChartsPlot::setAxisMaximum(double value) { chart1_.chart->setValueMaximum(value); }

@@ -40,7 +40,7 @@ struct Rows {
 // neighbouring points cross the column's edges. One range query a column,
 // however many points it holds.
 std::vector<Rows> drawnRows(const LineSeries& series, const QCPAxis& keyAxis, int left, int count) {
-    const PointStore& points = series.points();
+    const model::Curve& points = series.points();
     std::vector<Rows> columns(std::size_t(std::max(0, count)));
     if (points.empty())
         return columns;

@@ -12,7 +12,7 @@ LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const LineSeries* se
     : QCPAbstractLegendItem(legend), series_(series) {}
 
 QString LastValueLegendItem::text() const {
-    const PointStore& points = series_->points();
+    const model::Curve& points = series_->points();
     if (points.empty())
         return {};
     // Points are in ascending X; among equal X the last added comes last.

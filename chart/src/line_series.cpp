@@ -44,7 +44,8 @@ std::optional<QLineF> clipped(const QLineF& line, const QRectF& box) {
 
 }  // namespace
 
-LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstractPlottable(keyAxis, valueAxis) {}
+LineSeries::LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const model::Curve* curve)
+    : QCPAbstractPlottable(keyAxis, valueAxis), curve_(curve) {}
 
 void LineSeries::pinTo(std::optional<double> key, std::optional<double> value) {
     pinnedKey_ = key;
@@ -54,15 +55,15 @@ void LineSeries::pinTo(std::optional<double> key, std::optional<double> value) {
 double LineSeries::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
 
 QCPRange LineSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
-    foundRange = !points_.empty();
-    return foundRange ? QCPRange(points_.x(0), points_.x(points_.size() - 1)) : QCPRange();
+    foundRange = !points().empty();
+    return foundRange ? QCPRange(points().x(0), points().x(points().size() - 1)) : QCPRange();
 }
 
 QCPRange LineSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
-    foundRange = !points_.empty();
+    foundRange = !points().empty();
     if (!foundRange)
         return QCPRange();
-    const Limits limits = points_.yLimits(0, points_.size());
+    const Limits limits = points().yLimits(0, points().size());
     return QCPRange(limits.minimum, limits.maximum);
 }
 
@@ -81,24 +82,24 @@ double LineSeries::valuePixel(double y) const {
 }
 
 void LineSeries::draw(QCPPainter* painter) {
-    if (points_.size() < 2 || !mKeyAxis || !mValueAxis)
+    if (points().size() < 2 || !mKeyAxis || !mValueAxis)
         return;
     const QRect area = mKeyAxis->axisRect()->rect();
     QVector<QLineF> lines;
     if (pinnedKey_) {
         // Every point in one column: the lines between them cover the span of
         // their values.
-        const Limits limits = points_.yLimits(0, points_.size());
+        const Limits limits = points().yLimits(0, points().size());
         const double column = keyPixel(0);
         lines.append(QLineF(column, valuePixel(limits.minimum), column, valuePixel(limits.maximum)));
     } else {
         const QCPRange shown = mKeyAxis->range();
-        const auto [first, end] = points_.indexRange({shown.lower, shown.upper});
+        const auto [first, end] = points().indexRange({shown.lower, shown.upper});
         const auto columns = static_cast<std::size_t>(area.width()) + 1;
         if (end - first > pointsPerColumnToSummarise * columns)
             addColumns(first, end, lines);
         else  // with the neighbours outside the view, whose lines cross into it
-            addPointToPoint(first > 0 ? first - 1 : 0, std::min(end + 1, points_.size()), lines);
+            addPointToPoint(first > 0 ? first - 1 : 0, std::min(end + 1, points().size()), lines);
     }
 
     QVector<QLineF> inside;
@@ -115,8 +116,8 @@ void LineSeries::draw(QCPPainter* painter) {
 
 void LineSeries::addPointToPoint(std::size_t from, std::size_t to, QVector<QLineF>& lines) const {
     for (std::size_t i = from + 1; i < to; ++i)
-        lines.append(QLineF(keyPixel(points_.x(i - 1)), valuePixel(points_.y(i - 1)), keyPixel(points_.x(i)),
-                            valuePixel(points_.y(i))));
+        lines.append(QLineF(keyPixel(points().x(i - 1)), valuePixel(points().y(i - 1)),
+                            keyPixel(points().x(i)), valuePixel(points().y(i))));
 }
 
 void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>& lines) const {
@@ -128,29 +129,29 @@ void LineSeries::addColumns(std::size_t first, std::size_t end, QVector<QLineF>&
     const int lastColumn = area.left() + area.width();  // where the upper limit falls
     QPointF previous;
     if (first > 0)
-        previous = QPointF(keyPixel(points_.x(first - 1)), valuePixel(points_.y(first - 1)));
+        previous = QPointF(keyPixel(points().x(first - 1)), valuePixel(points().y(first - 1)));
     bool joined = first > 0;
     std::size_t begin = first;
     for (int column = area.left(); begin < end; ++column) {
         const std::size_t columnEnd =
             column >= lastColumn
                 ? end
-                : std::clamp(points_.lowerBound(mKeyAxis->pixelToCoord(column + 1.0)), begin, end);
+                : std::clamp(points().lowerBound(mKeyAxis->pixelToCoord(column + 1.0)), begin, end);
         if (columnEnd == begin)
             continue;
         if (joined)
-            lines.append(QLineF(previous, QPointF(column, valuePixel(points_.y(begin)))));
-        const Limits limits = points_.yLimits(begin, columnEnd);
+            lines.append(QLineF(previous, QPointF(column, valuePixel(points().y(begin)))));
+        const Limits limits = points().yLimits(begin, columnEnd);
         const double lowest = valuePixel(limits.minimum);
         const double highest = valuePixel(limits.maximum);
         if (lowest != highest)
             lines.append(QLineF(column, lowest, column, highest));
-        previous = QPointF(column, valuePixel(points_.y(columnEnd - 1)));
+        previous = QPointF(column, valuePixel(points().y(columnEnd - 1)));
         joined = true;
         begin = columnEnd;
     }
-    if (end < points_.size())
-        lines.append(QLineF(previous, QPointF(keyPixel(points_.x(end)), valuePixel(points_.y(end)))));
+    if (end < points().size())
+        lines.append(QLineF(previous, QPointF(keyPixel(points().x(end)), valuePixel(points().y(end)))));
 }
 
 }  // namespace chart

@@ -10,12 +10,13 @@
 
 #include <qcustomplot.h>
 
-#include "chart/point_store.h"
+#include "chart/chart_scales.h"
+#include "model/curve.h"
 
 namespace chart {
 
-// A chart's line series: points kept in ascending X (in a PointStore), drawn
-// as a 1-pixel line from point to point, clipped to the plot area. Where the
+// A chart's line series: a curve of the model of what is plotted (or none),
+// drawn as a 1-pixel line from point to point, clipped to the plot area. Where the
 // points outnumber the pixel columns, each column draws the span of its points
 // joined to its neighbours, which is what drawing every point would give, so a
 // redraw costs time in proportion to the pixels rather than the points. It can
@@ -25,24 +26,10 @@ namespace chart {
 // selected: the charts take the mouse themselves.
 class LineSeries : public QCPAbstractPlottable {
 public:
-    LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
+    // Draws `curve`, which must outlive the series; without one, nothing.
+    LineSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const model::Curve* curve);
 
-    const PointStore& points() const { return points_; }
-
-    // See PointStore::append(), appendTabulatedRun() and
-    // appendTabulatedRunBeside(), used where `partner` is given.
-    void append(double x, double y) { points_.append(x, y); }
-    void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
-                            const PointStore* partner, const measurement::LowByteSummary* summary) {
-        if (partner)
-            points_.appendTabulatedRunBeside(*partner, firstX, yOfLowByte, lowBytes, summary);
-        else
-            points_.appendTabulatedRun(firstX, yOfLowByte, lowBytes, summary);
-    }
-    // Removes every point, or those whose X is x or more, and releases their
-    // storage.
-    void clear() { points_.clear(); }
-    void clearFrom(double x) { points_.clearFrom(x); }
+    const model::Curve& points() const { return curve_ ? *curve_ : none_; }
 
     // Draws every point at `key` and/or `value`; nullopt draws it where it is.
     void pinTo(std::optional<double> key, std::optional<double> value);
@@ -71,7 +58,8 @@ private:
     // columns, joined to their neighbours outside the view.
     void addColumns(std::size_t first, std::size_t end, QVector<QLineF>& lines) const;
 
-    PointStore points_;
+    const model::Curve* curve_;
+    model::Curve none_;
     std::optional<double> pinnedKey_;
     std::optional<double> pinnedValue_;
 };

@@ -155,8 +155,8 @@ void MeasurementChart::styleAxes() {
     }
 }
 
-int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
-    auto* series = new LineSeries(xAxis, yAxis);
+int MeasurementChart::addSeries(const QString& name, const QColor& colour, const model::Curve* curve) {
+    auto* series = new LineSeries(xAxis, yAxis, curve);
     series->setName(name);
     series->setPen(QPen(colour, 1, Qt::SolidLine));
     series->setAntialiased(false);
@@ -170,13 +170,17 @@ int MeasurementChart::addSeries(const QString& name, const QColor& colour) {
     return static_cast<int>(series_.size()) - 1;
 }
 
-void MeasurementChart::append(int series, double x, double y) {
-    series_.at(series)->append(x, y);
-    widenLegendFor(series);
+void MeasurementChart::pointsChanged() {
+    widenLegend();
     if (scalesHeld_ > 0)
         scalesDue_ = true;
     else
         applyScales();
+}
+
+void MeasurementChart::pointsCleared() {
+    applyScales();
+    emit cleared();
 }
 
 MeasurementChart::ScalesMovedOnce::ScalesMovedOnce(MeasurementChart& chart) : chart_(chart) {
@@ -192,25 +196,6 @@ MeasurementChart::ScalesMovedOnce::~ScalesMovedOnce() {
         // Still due: the next redraw moves them.
         chart_.scheduleRedraw();
     }
-}
-
-void MeasurementChart::appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte,
-                                          LowByteRun lowBytes, const PointStore* partner,
-                                          const measurement::LowByteSummary* summary) {
-    series_.at(series)->appendTabulatedRun(firstX, yOfLowByte, lowBytes, partner, summary);
-    widenLegendFor(series);
-    applyScales();
-}
-
-void MeasurementChart::clear(int series) {
-    series_.at(series)->clear();
-    applyScales();
-    emit pointsCleared();
-}
-
-void MeasurementChart::clearFrom(int series, double x) {
-    series_.at(series)->clearFrom(x);
-    applyScales();
 }
 
 void MeasurementChart::setValueMaximum(double value) {
@@ -244,7 +229,7 @@ void MeasurementChart::setNumberSeparators(const NumberSeparators& separators) {
     scheduleRedraw();
 }
 
-const PointStore& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
+const model::Curve& MeasurementChart::points(int series) const { return series_.at(series)->points(); }
 
 QString MeasurementChart::legendText(int series) const { return legendRows_.at(series)->text(); }
 
@@ -252,7 +237,7 @@ Limits MeasurementChart::pointsExtent() const {
     // Series are sorted by X, so each one's extent is its first and last point.
     std::optional<Limits> extent;
     for (const LineSeries* series : series_) {
-        const PointStore& points = series->points();
+        const model::Curve& points = series->points();
         if (points.empty())
             continue;
         const Limits own{points.x(0), points.x(points.size() - 1)};
@@ -263,10 +248,12 @@ Limits MeasurementChart::pointsExtent() const {
     return extent.value_or(Limits{});
 }
 
-void MeasurementChart::widenLegendFor(int series) {
-    const PointStore& points = series_.at(series)->points();
-    if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
-        keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+void MeasurementChart::widenLegend() {
+    for (const LineSeries* series : series_) {
+        const model::Curve& points = series->points();
+        if (!points.empty() && std::abs(points.y(points.size() - 1)) > legendMagnitude_)
+            keepLegendRoomFor(std::abs(points.y(points.size() - 1)));
+    }
 }
 
 void MeasurementChart::fitLegendToValueLimits() {
@@ -307,11 +294,6 @@ bool MeasurementChart::drawSurvivingOutOfMemory(const Draw& draw) {
     try {
         draw();
     } catch (const std::bad_alloc&) {
-        // QCustomPlot keeps refusing to replot once a replot has thrown, and
-        // a buffer it was drawing into stays busy: the next replot starts
-        // afresh.
-        mReplotting = false;
-        mPaintBuffers.clear();
         if (!lastDrawFailed_) {
             lastDrawFailed_ = true;
             emit outOfMemory();
@@ -327,12 +309,21 @@ void MeasurementChart::redrawNow() {
     const bool drawn = drawSurvivingOutOfMemory([this] {
         if (scalesDue_)
             applyScales();
-        // The labels are chosen for the axis lengths of the previous layout.
-        // When the layout changes those lengths, another pass settles them: a
-        // third one at most, when the value labels' new width moved the bottom
-        // axis.
+        // The chart's own picture, drawn as an image of it would be: a
+        // replot that ran out of memory would leave QCustomPlot refusing to
+        // replot again, and a buffer of its own busy.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
+            frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            if (frame_.isNull())
+                throw std::bad_alloc();
+            frame_.setDevicePixelRatio(ratio);
+        }
+        // Laid out as settleLayout() does, drawn at each pass.
         for (int pass = 0; pass < 3; ++pass) {
-            replot();
+            QCPPainter painter(&frame_);
+            toPainter(&painter, width(), height());
             if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
                 break;
         }
@@ -340,21 +331,31 @@ void MeasurementChart::redrawNow() {
     });
     // Painting what was drawn may succeed between failing redraws: only a
     // redraw ends the failure.
-    if (drawn)
+    if (drawn) {
         lastDrawFailed_ = false;
-    else
+        update();
+        emit redrawn();
+    } else {
         redrawPending_ = true;
+    }
 }
 
-void MeasurementChart::layOutFor(QSize size) {
-    const QRect shown = viewport();
-    setViewport(QRect(QPoint(), size));
-    // The passes of redrawNow(), laid out without drawing.
+void MeasurementChart::settleLayout() {
+    // The labels are chosen for the axis lengths of the previous layout.
+    // When the layout changes those lengths, another pass settles them: a
+    // third one at most, when the value labels' new width moved the bottom
+    // axis.
     for (int pass = 0; pass < 3; ++pass) {
         updateLayout();
         if (bottomLabels_->fitAxisLength() && valueLabels_->fitAxisLength())
             break;
     }
+}
+
+void MeasurementChart::layOutFor(QSize size) {
+    const QRect shown = viewport();
+    setViewport(QRect(QPoint(), size));
+    settleLayout();
     setViewport(shown);
     // Back to the labels for the screen's size, drawn at the next redraw.
     if (size != shown.size())
@@ -445,15 +446,20 @@ void MeasurementChart::hideEvent(QHideEvent* event) {
 }
 
 void MeasurementChart::resizeEvent(QResizeEvent* event) {
-    QCustomPlot::resizeEvent(event);
+    // Not QCustomPlot's, which replots into buffers the chart does not show.
+    setViewport(rect());
+    QWidget::resizeEvent(event);
     scheduleRedraw();
 }
 
-void MeasurementChart::paintEvent(QPaintEvent* event) {
-    drawSurvivingOutOfMemory([this, event] {
-        QCustomPlot::paintEvent(event);
-        // Over the drawn chart, so that following the mouse redraws nothing.
+void MeasurementChart::paintEvent(QPaintEvent*) {
+    drawSurvivingOutOfMemory([this] {
         QPainter painter(this);
+        if (frame_.isNull())
+            painter.fillRect(rect(), palette().window());
+        else
+            painter.drawImage(QPoint(), frame_);
+        // Over the drawn chart, so that following the mouse redraws nothing.
         readout_->paint(painter);
         // Its keys act only while it has the focus, so it shows when it has.
         if (hasFocus()) {

@@ -63,11 +63,11 @@ std::optional<double> per(std::optional<double> rise, double run) {
 MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSeparators& separators,
                                   TableNumbers numbers) {
     TableWriter table(cursors.rate(), separators, numbers);
-    const std::optional<CursorMeasurement> measured = cursors.measurement();
+    const std::optional<model::CursorMeasurement> measured = cursors.measurement();
     if (!measured)
         return std::move(table).done();
-    const CurveBetweenCursors& volts = measured->volts;
-    const CurveBetweenCursors& degrees = measured->degrees;
+    const model::CurveBetweenCursors& volts = measured->volts;
+    const model::CurveBetweenCursors& degrees = measured->degrees;
     if (cursors.at(ChartCursors::Cursor::A))
         table.add(QStringLiteral("A"), measured->a, volts.atA, degrees.atA);
     if (cursors.at(ChartCursors::Cursor::B))
@@ -86,8 +86,8 @@ MeasurementTable measurementTable(const ChartCursors& cursors, const NumberSepar
                   per(degreeRise, seconds));
     }
     const std::size_t statistics = table.size();
-    const YStatistics& v = volts.between;
-    const YStatistics& d = degrees.between;
+    const model::YStatistics& v = volts.between;
+    const model::YStatistics& d = degrees.between;
     table.add(QStringLiteral("count"), std::nullopt, double(v.count), double(d.count));
     table.add(QStringLiteral("minimum"), std::nullopt, v.lowest, d.lowest);
     table.add(QStringLiteral("maximum"), std::nullopt, v.highest, d.highest);

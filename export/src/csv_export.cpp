@@ -107,14 +107,14 @@ private:
 };
 
 // The points within `range`; all without one.
-chart::IndexRange within(const chart::PointStore& points, std::optional<chart::Limits> range) {
-    return range ? points.indexRange(*range) : chart::IndexRange{0, points.size()};
+model::IndexRange within(const model::Curve& points, std::optional<model::Limits> range) {
+    return range ? points.indexRange(*range) : model::IndexRange{0, points.size()};
 }
 
 }  // namespace
 
-bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
-              std::optional<chart::Limits> xRange, const std::function<bool(double share)>& keepGoing,
+bool writeCsv(const QString& path, const model::Curve& volts, const model::Curve& degrees,
+              std::optional<model::Limits> xRange, const std::function<bool(double share)>& keepGoing,
               std::optional<double> rate) {
     CsvWriter csv(path, rate);
     auto [v, vEnd] = within(volts, xRange);

@@ -23,12 +23,12 @@ constexpr int valueRows = 4;  // minimum, maximum, mean, deviation
 struct Column {
     const char* name;
     QString caption;
-    const chart::YStatistics* statistics;
+    const model::YStatistics* statistics;
 };
 
 // The values' texts in the number format, padded with zeros to the most
 // decimals any of them has, so that the column's digits line up.
-std::array<QString, valueRows> columnTexts(const chart::YStatistics& s,
+std::array<QString, valueRows> columnTexts(const model::YStatistics& s,
                                            const chart::NumberSeparators& separators) {
     const std::array values{s.lowest, s.highest, s.mean, s.deviation};
     std::array<QString, valueRows> texts;
@@ -66,23 +66,8 @@ QLabel* valueLabel(const QString& name, const QString& text) {
 
 }  // namespace
 
-std::optional<chart::Limits> samplesCounted(const chart::PointStore& volts, const chart::PointStore& degrees,
-                                            chart::Limits xRange) {
-    std::optional<chart::Limits> counted;
-    for (const chart::PointStore* points : {&volts, &degrees}) {
-        const chart::IndexRange range = points->indexRange(xRange);
-        if (range.begin == range.end)
-            continue;
-        const chart::Limits own{points->x(range.begin), points->x(range.end - 1)};
-        counted = counted ? chart::Limits{std::min(counted->minimum, own.minimum),
-                                          std::max(counted->maximum, own.maximum)}
-                          : own;
-    }
-    return counted;
-}
-
-StatisticsDialog::StatisticsDialog(QWidget* window, std::optional<chart::Limits> samples,
-                                   const chart::YStatistics& volts, const chart::YStatistics& degrees,
+StatisticsDialog::StatisticsDialog(QWidget* window, std::optional<model::Limits> samples,
+                                   const model::YStatistics& volts, const model::YStatistics& degrees,
                                    const chart::NumberSeparators& separators)
     : QDialog(window) {
     setObjectName(QStringLiteral("StatisticsDialog"));

@@ -7,16 +7,9 @@
 #include <QDialog>
 #include <QString>
 
-#include "chart/limits.h"
 #include "chart/number_format.h"
-#include "chart/point_store.h"
-#include "chart/y_statistics.h"
-
-// The X of the first and of the last point of `volts` or `degrees` whose X
-// lies in `xRange`, both ends included: the samples the statistics count.
-// Nothing when no point lies there.
-std::optional<chart::Limits> samplesCounted(const chart::PointStore& volts, const chart::PointStore& degrees,
-                                            chart::Limits xRange);
+#include "model/limits.h"
+#include "model/y_statistics.h"
 
 // "Statistics", named "StatisticsDialog": the points of both curves whose
 // sample number lies in `samples` (the first and the last sample counted):
@@ -29,8 +22,8 @@ std::optional<chart::Limits> samplesCounted(const chart::PointStore& volts, cons
 // "Copy" and Ctrl+C put text() on the clipboard; "Close" closes it.
 class StatisticsDialog : public QDialog {
 public:
-    StatisticsDialog(QWidget* window, std::optional<chart::Limits> samples, const chart::YStatistics& volts,
-                     const chart::YStatistics& degrees, const chart::NumberSeparators& separators);
+    StatisticsDialog(QWidget* window, std::optional<model::Limits> samples, const model::YStatistics& volts,
+                     const model::YStatistics& degrees, const chart::NumberSeparators& separators);
 
     // The figures as shown, tab-separated: a header row with the range and
     // each column's unit, then a row a figure; lines end with LF.

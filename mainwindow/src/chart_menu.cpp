@@ -40,14 +40,14 @@ public:
 
 }  // namespace
 
-ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
+ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotModel& plotted,
+                     std::array<chart::MeasurementChart*, 2> charts,
                      const chart::NumberSeparators& separators, std::function<QString()> sampleName,
                      chart::ChartCursors& cursors)
     : QObject(window),
       window_(window),
       reports_(reports),
-      voltage_(voltage),
-      degrees_(degrees),
+      plotted_(plotted),
       separators_(separators),
       sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)),
@@ -67,7 +67,7 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart volta
     addCommand(QStringLiteral("Statistics\u2026"),
                [this](chart::MeasurementChart& chart) { showStatistics(chart); });
     addCursorCommands();
-    for (chart::MeasurementChart* chart : {voltage_.chart, degrees_.chart})
+    for (chart::MeasurementChart* chart : charts)
         chart->installEventFilter(this);
 }
 
@@ -100,9 +100,9 @@ void ChartMenu::addCursorCommands() {
         QApplication::clipboard()->setText(chart.measurementText());
     });
     addCommand(QStringLiteral("Export data between cursors\u2026"), [this](chart::MeasurementChart&) {
-        const std::optional<chart::CursorMeasurement> between = cursors_.measurement();
+        const std::optional<model::CursorMeasurement> between = cursors_.measurement();
         if (between)
-            exportData(chart::Limits{std::min(between->a, between->b), std::max(between->a, between->b)});
+            exportData(model::Limits{std::min(between->a, between->b), std::max(between->a, between->b)});
     });
     needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
     addCommand(QStringLiteral("Sample rate\u2026"),
@@ -148,11 +148,11 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
         // press starts a drag: the release decides.
         const auto* request = static_cast<QContextMenuEvent*>(event);
         if (request->reason() != QContextMenuEvent::Mouse) {
-            const chart::Limits view = chart->visibleXRange();
+            const model::Limits view = chart->visibleXRange();
             const std::optional<double> readout = chart->readoutSample();
             open(
                 chart, request->globalPos(),
-                readout ? readout : chart::nearestSample(cursors_.volts(), cursors_.degrees(), view.at(0.5)));
+                readout ? readout : model::nearestSample(plotted_.volts(), plotted_.degrees(), view.at(0.5)));
         }
         return true;
     }
@@ -179,22 +179,22 @@ void ChartMenu::saveImage(chart::MeasurementChart& chart) {
     writeChartImage(*path, std::array{asShown(chart)});
 }
 
-void ChartMenu::exportData(std::optional<chart::Limits> xRange) {
+void ChartMenu::exportData(std::optional<model::Limits> xRange) {
     const std::optional<QString> path = chooseFileToSave(window_, QStringLiteral("Export data"),
                                                          {QStringLiteral("CSV file (*.csv)")}, sampleName_());
     if (!path)
         return;
     ExportProgress progress(window_);
     writeCsv(
-        *path, voltage_.chart->points(voltage_.series), degrees_.chart->points(degrees_.series), xRange,
+        *path, plotted_.volts(), plotted_.degrees(), xRange,
         [&progress](double share) { return progress.keepGoing(share); }, cursors_.rate());
 }
 
 void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
-    const chart::Limits shown = chart.visibleXRange();
-    const chart::PointStore& volts = voltage_.chart->points(voltage_.series);
-    const chart::PointStore& degrees = degrees_.chart->points(degrees_.series);
-    StatisticsDialog dialog(window_, samplesCounted(volts, degrees, shown), volts.yStatisticsWithin(shown),
-                            degrees.yStatisticsWithin(shown), separators_);
+    const model::Limits shown = chart.visibleXRange();
+    const model::Curve& volts = plotted_.volts();
+    const model::Curve& degrees = plotted_.degrees();
+    StatisticsDialog dialog(window_, model::samplesWithin(volts, degrees, shown),
+                            volts.yStatisticsWithin(shown), degrees.yStatisticsWithin(shown), separators_);
     dialog.exec();
 }

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -11,9 +12,9 @@
 #include <QPointer>
 
 #include "chart/chart_cursors.h"
-#include "chart/chart_design.h"
 #include "chart/chart_scales.h"
 #include "chart/number_format.h"
+#include "model/plot_model.h"
 
 class ErrorReports;
 class QAction;
@@ -44,13 +45,14 @@ class QMenu;
 // and "Sample rate…"; those that need a cursor are disabled without one.
 class ChartMenu : public QObject {
 public:
-    // `window` holds the charts and parents the menu and the dialogs; the
-    // separators are those the charts show, read when the statistics show;
+    // `window` holds the charts, which draw `plotted`, and parents the menu
+    // and the dialogs; the separators are those the charts show, read when
+    // the statistics show;
     // `sampleName` gives the name the save dialogs suggest, without its
     // extension (empty for none).
-    ChartMenu(QWidget* window, ErrorReports& reports, DesignedChart voltage, DesignedChart degrees,
-              const chart::NumberSeparators& separators, std::function<QString()> sampleName,
-              chart::ChartCursors& cursors);
+    ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotModel& plotted,
+              std::array<chart::MeasurementChart*, 2> charts, const chart::NumberSeparators& separators,
+              std::function<QString()> sampleName, chart::ChartCursors& cursors);
 
     // Adds the window's own commands at the end, after a separator; they act
     // on the window, whichever chart the menu was opened on.
@@ -66,13 +68,12 @@ private:
     void open(chart::MeasurementChart* chart, QPoint globalPosition, std::optional<double> sample);
     void addCursorCommands();
     void saveImage(chart::MeasurementChart& chart);
-    void exportData(std::optional<chart::Limits> xRange);
+    void exportData(std::optional<model::Limits> xRange);
     void showStatistics(chart::MeasurementChart& chart);
 
     QWidget* window_;
     ErrorReports& reports_;
-    DesignedChart voltage_;
-    DesignedChart degrees_;
+    const model::PlotModel& plotted_;
     const chart::NumberSeparators& separators_;
     std::function<QString()> sampleName_;
     QMenu* menu_;

@@ -19,7 +19,7 @@
 TForm1::FormView::FormView(TForm1& form) : form_(form), plot_(form) {}
 
 TForm1::FormView::Plot::Plot(TForm1& form)
-    : ChartsPlot({form.Chart1_, form.Series1_}, {form.Chart2_, form.Series2_}), form_(form) {}
+    : ChartsPlot(form.plotted_, {form.Chart1_, form.Series1_}, {form.Chart2_, form.Series2_}), form_(form) {}
 
 bool TForm1::FormView::Plot::keepPlotting(const PlotProgress& progress) {
     return !form_.loadProgress_ || form_.loadProgress_->keepGoing(progress);

@@ -96,7 +96,8 @@ TForm1::TForm1(QWidget* parent)
     run(measurement::FormCreate);
 }
 
-TForm1::~TForm1() = default;
+// The charts draw the model: they go before it does.
+TForm1::~TForm1() { delete PageControl1_; }
 
 void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
@@ -119,7 +120,7 @@ void TForm1::buildDesign() {
     Edit1_ = place<ByteTextEdit>(GroupBox1_, "Edit1", {8, 40, 65, 21});
     Edit2_ = place<ByteTextEdit>(GroupBox1_, "Edit2", {8, 88, 65, 21});
 
-    const DesignedChart chart1 = createChart1(TabSheet2_);
+    const DesignedChart chart1 = createChart1(TabSheet2_, plotted_);
     Chart1_ = chart1.chart;
     Series1_ = chart1.series;
 
@@ -129,7 +130,7 @@ void TForm1::buildDesign() {
     Button3_ = place<PageButton>(TabSheet2_, "Button3", {216, 264, 75, 25}, QStringLiteral("Stop"));
     Button4_ = place<PageButton>(TabSheet2_, "Button4", {448, 264, 75, 25}, QStringLiteral("Reset"));
 
-    const DesignedChart chart2 = createChart2(TabSheet3_);
+    const DesignedChart chart2 = createChart2(TabSheet3_, plotted_);
     Chart2_ = chart2.chart;
     Series2_ = chart2.series;
     // Either chart's readout gives a sample's voltage and its degrees.
@@ -137,7 +138,7 @@ void TForm1::buildDesign() {
                                                   {Chart2_, Series2_, QStringLiteral(" °C")}};
     Chart1_->setReadout(readout);
     Chart2_->setReadout(readout);
-    cursors_ = new chart::ChartCursors({Chart1_, Series1_}, {Chart2_, Series2_}, this);
+    cursors_ = new chart::ChartCursors(plotted_, {Chart1_, Series1_}, {Chart2_, Series2_}, this);
 
     CheckBox1_ =
         place<QCheckBox>(GroupBox1_, "CheckBox1", {8, 120, 97, 17}, QStringLiteral("don't simulate"));
@@ -191,8 +192,8 @@ void TForm1::addCommands() {
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
     auto* chartMenu = new ChartMenu(
-        this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_,
-        [this] { return sampleName_; }, *cursors_);
+        this, *reports_, plotted_, {Chart1_, Chart2_}, separators_, [this] { return sampleName_; },
+        *cursors_);
     follower_ = new FileFollower(this);
     addRecording();
     chartMenu->addWindowCommands(

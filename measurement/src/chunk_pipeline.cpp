@@ -21,15 +21,15 @@ ChunkPlan chunkPlanFor(std::uint64_t bytes) {
 }
 
 ChunkPipeline::ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start,
-                             ChunkPlan plan, std::size_t marksEvery, std::size_t firstIndex)
+                             ChunkPlan plan, std::size_t marksEvery, const BatchSummariser* summariser)
     : bytes_(bytes),
       table_(table),
       start_(start),
       chunkBytes_(plan.chunkBytes),
       marksEvery_(marksEvery),
+      summariser_(summariser),
       // Room for the chunk the caller holds and one ahead for each converter.
-      slots_(plan.workers + 2),
-      nextIndex_(firstIndex) {
+      slots_(plan.workers + 2) {
     workers_.reserve(plan.workers);
     for (std::size_t i = 0; i < plan.workers; ++i) {
         try {
@@ -90,18 +90,21 @@ void ChunkPipeline::convertNext(std::unique_lock<std::mutex>& lock) {
     slots_[index % slots_.size()].converted = true;
     if (chunk.end() != ChunkEnd::more)
         lastChunk_ = std::min(lastChunk_, index);
-    // A chunk's first index is known once every chunk before it is converted.
-    const std::size_t first = placed_;
-    for (; placed_ < taken_ && slots_[placed_ % slots_.size()].converted; ++placed_) {
-        Slot& slot = slots_[placed_ % slots_.size()];
-        slot.firstIndex = nextIndex_;
-        nextIndex_ += slot.chunk.lowBytes().size();
+    // The readings before a chunk are known once every chunk before it is
+    // converted.
+    const std::size_t first = counted_;
+    for (; counted_ < taken_ && slots_[counted_ % slots_.size()].converted; ++counted_) {
+        Slot& slot = slots_[counted_ % slots_.size()];
+        slot.readingsBefore = readingsBefore_;
+        readingsBefore_ += slot.chunk.lowBytes().size();
     }
-    const std::size_t end = placed_;
+    const std::size_t end = counted_;
     lock.unlock();
-    for (std::size_t i = first; i < end; ++i) {
-        Slot& slot = slots_[i % slots_.size()];
-        slot.chunk.summarise(slot.firstIndex);
+    if (summariser_) {
+        for (std::size_t i = first; i < end; ++i) {
+            Slot& slot = slots_[i % slots_.size()];
+            slot.chunk.summarise(*summariser_, slot.readingsBefore);
+        }
     }
     lock.lock();
     for (std::size_t i = first; i < end; ++i)

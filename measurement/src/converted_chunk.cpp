@@ -32,6 +32,7 @@ void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& tab
                              std::size_t chunkBytes, bool firstStartsLine, std::size_t marksEvery) noexcept {
     readings_ = 0;
     marks_.clear();
+    summarised_ = 0;
     end_ = ChunkEnd::more;
     endOffset_ = 0;
     failure_ = nullptr;
@@ -45,16 +46,17 @@ void ConvertedChunk::convert(const ByteSource& bytes, const ConversionTable& tab
     }
 }
 
-void ConvertedChunk::summarise(std::size_t firstIndex) noexcept {
+void ConvertedChunk::summarise(const BatchSummariser& summariser, std::size_t readingsBefore) noexcept {
     try {
         if (summaries_.size() < marks_.size())
             summaries_.resize(marks_.size());
         std::size_t done = 0;
         for (std::size_t mark = 0; mark < marks_.size(); ++mark) {
-            summaries_[mark].summarise(lowBytes().subspan(done, marks_[mark].readings - done),
-                                       firstIndex + done);
+            summariser.summarise(lowBytes().subspan(done, marks_[mark].readings - done),
+                                 readingsBefore + done, summaries_[mark]);
             done = marks_[mark].readings;
         }
+        summarised_ = marks_.size();
     } catch (...) {
         failWhole(std::current_exception());
     }
@@ -63,6 +65,7 @@ void ConvertedChunk::summarise(std::size_t firstIndex) noexcept {
 void ConvertedChunk::failWhole(std::exception_ptr failure) noexcept {
     readings_ = 0;
     marks_.clear();
+    summarised_ = 0;
     end_ = ChunkEnd::failed;
     endOffset_ = 0;
     failure_ = std::move(failure);

@@ -19,7 +19,6 @@ namespace {
 
 using EditBox = MainView::EditBox;
 using Control = MainView::Control;
-using Series = PlotView::Series;
 
 const char* const defaultFileName = "datsim.txt";
 
@@ -169,8 +168,7 @@ void Button3Click(MeasurementState&, MainView& view) {
 void Button4Click(MeasurementState& state, MainView& view) {
     // Both curves restart together; a degree curve kept across the restarted
     // numbering would run back and forth over its old points.
-    view.plot().clear(Series::Series1);
-    view.plot().clear(Series::Series2);
+    view.plot().clear();
     state.SampleX = 0.0;
     if (state.FileOpen)
         closeDataFile(state);

@@ -3,9 +3,13 @@
 #include "measurement/plotting.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
 
 #include "measurement/conversion_table.h"
 #include "measurement/conversions.h"
+#include "measurement/failure.h"
 #include "measurement/numbers.h"
 #include "measurement/platform_file.h"
 
@@ -13,11 +17,9 @@ namespace measurement {
 
 namespace {
 
-using Series = PlotView::Series;
-
-// Readings per run handed to the window: large enough that the per-append
-// work of the window vanishes, small enough to stay in the cache.
-constexpr std::size_t runLength = 1 << 14;
+// Readings per batch handed to the window: large enough that the work of an
+// append vanishes beside its readings', small enough to stay in the cache.
+constexpr std::size_t batchLength = 1 << 14;
 
 // Moves the reader on to the end of what was plotted, however plotting ends.
 class ResumeAfterPlotted {
@@ -37,30 +39,23 @@ private:
     std::uint64_t offset_;
 };
 
-// Runs `append`, which appends points from firstX on. The curves stay
-// paired: where the view fails to append (out of memory), the points from
-// firstX on are taken back from both.
-template <class Append>
-void appendPaired(PlotView& view, double firstX, const Append& append) {
-    try {
-        append();
-    } catch (...) {
-        view.clearFrom(Series::Series1, firstX);
-        view.clearFrom(Series::Series2, firstX);
-        throw;
-    }
-}
-
 }  // namespace
 
 void plotLine(MeasurementState& state, PlotView& view) {
     const std::int32_t reading = toInteger(state.LineText);
     const double volts = voltage(reading, state.Range, state.LowestPoint);
     state.SampleX += 1.0;
-    const double x = state.SampleX;
-    appendPaired(view, x, [&] { view.append(Series::Series1, x, volts); });
-    const double degreesOfVolts = degrees(volts);  // its overflow keeps the voltage
-    appendPaired(view, x, [&] { view.append(Series::Series2, x, degreesOfVolts); });
+    // Degrees that overflow keep the voltage's point, then fail.
+    std::optional<double> degreesOfVolts;
+    std::exception_ptr overflow;
+    try {
+        degreesOfVolts = degrees(volts);
+    } catch (const Failure&) {
+        overflow = std::current_exception();
+    }
+    view.append(state.SampleX, volts, degreesOfVolts);
+    if (overflow)
+        std::rethrow_exception(overflow);
 }
 
 void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan) {
@@ -70,29 +65,22 @@ void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan) {
 void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan, const ByteSource& bytes) {
     const ConversionTable table(state.Range, state.LowestPoint);
     ResumeAfterPlotted plotted(state.DataFile);
+    const std::unique_ptr<BatchSummariser> summariser = view.summariser();
     // Declared after the guard: its workers stop before the reader moves.
-    // Where a view that holds every point since X 1 keeps the next one.
-    const std::size_t firstIndex =
-        state.SampleX >= 0 && state.SampleX < 0x1p53 ? static_cast<std::size_t>(state.SampleX) : 0;
-    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, runLength, firstIndex);
+    ChunkPipeline chunks(bytes, table, plotted.offset(), plan, batchLength, summariser.get());
     std::size_t readings = 0;
     for (;;) {
         const ConvertedChunk& chunk = chunks.next();
         std::size_t done = 0;
         for (std::size_t m = 0; m < chunk.marks().size(); ++m) {
             const ReadingsMark& mark = chunk.marks()[m];
-            const LowByteSummary& summary = chunk.summaries()[m];
-            const LowByteRun run = chunk.lowBytes().subspan(done, mark.readings - done);
-            // SampleX only holds whole numbers, so adding the run's length at
-            // once gives what adding 1 per reading gives.
-            const double firstX = state.SampleX + 1.0;
-            appendPaired(view, firstX, [&] {
-                view.appendTabulatedRun(Series::Series1, firstX, table.volts(), run, summary);
-                view.appendTabulatedRun(Series::Series2, firstX, table.degrees(), run, summary);
-            });
-            state.SampleX += static_cast<double>(run.size());
+            const LowBytes batch = chunk.lowBytes().subspan(done, mark.readings - done);
+            view.appendReadings(state.SampleX + 1.0, table.volts(), table.degrees(), batch, chunk.summary(m));
+            // SampleX only holds whole numbers, so adding the batch's length
+            // at once gives what adding 1 per reading gives.
+            state.SampleX += static_cast<double>(batch.size());
             chunk.lineBefore(mark.offset, state.LineText);
-            readings += run.size();
+            readings += batch.size();
             done = mark.readings;
             plotted.moveTo(mark.offset);
             if (!view.keepPlotting({readings, mark.offset, state.DataFile.fileBytes()}))

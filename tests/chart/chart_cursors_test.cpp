@@ -26,12 +26,15 @@ using Cursor = ChartCursors::Cursor;
 // x - 20 at the same samples; the cursors shared by both.
 struct CursorCharts : ShownChart {
     MeasurementChart degreeChart{"Pengukuran Dalam Derajat", -40, 80};
-    int series2 = degreeChart.addSeries("Series2", Qt::red);
-    ChartCursors cursors{{&chart, series1}, {&degreeChart, series2}};
+    int series2 = degreeChart.addSeries("Series2", Qt::red, &designed.plotted.degrees());
+    ChartCursors cursors{designed.plotted, {&chart, series1}, {&degreeChart, series2}};
 
     CursorCharts() {
+        designed.plotted.clear();
         for (int x = 0; x <= 100; ++x)
-            degreeChart.append(series2, x, x - 20.0);
+            designed.plotted.append(x, x / 20.0, x - 20.0);
+        chart.pointsChanged();
+        degreeChart.pointsChanged();
         chart.setReadout({{&chart, series1, " V"}, {&degreeChart, series2, "°"}});
         QApplication::setActiveWindow(&chart);
     }
@@ -182,14 +185,14 @@ TEST(ChartCursors, BoxTakesACornerTheCurveLeavesFree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bulk);
         CursorCharts charts;
-        charts.chart.clear(charts.series1);
+        charts.designed.clear();
         const double level = c.top ? 4 : 1;
         for (int x = 0; x <= 100; ++x) {
             const bool inBulk = c.left ? x < 45 : x > 55;
             double y = inBulk ? level + (x % 2 == 0 ? 0.8 : -0.8) : level;
             if (x == 50)
                 y = c.top ? 0 : 5;
-            charts.chart.append(charts.series1, x, y);
+            charts.designed.append(x, y);
         }
         charts.cursors.set(Cursor::A, 49);
         charts.cursors.set(Cursor::B, 51);
@@ -335,9 +338,9 @@ TEST(ChartCursors, BoxShowsSmallDifferencesAndSlopesWithTheirDigits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slope);
         CursorCharts charts;
-        charts.chart.clear(charts.series1);
+        charts.designed.clear();
         for (int x = 0; x <= 100; ++x)
-            charts.chart.append(charts.series1, x, 3 + c.slope * x);
+            charts.designed.append(x, 3 + c.slope * x);
         charts.cursors.set(Cursor::A, 20);
         charts.cursors.set(Cursor::B, 80);
         const MeasurementTable table = measurementTable(charts.cursors, {}, TableNumbers::shown);
@@ -365,11 +368,11 @@ TEST(ChartCursors, ReadoutTellsTimeOnceTheRateIsKnown) {
         EXPECT_THROW(charts.cursors.setRate(refused), measurement::Failure);
 }
 
-TEST(ChartCursors, ClearingEitherCurveClearsTheCursors) {
+TEST(ChartCursors, ClearingTheCurvesOfEitherChartClearsTheCursors) {
     CursorCharts charts;
     for (MeasurementChart* chart : {&charts.chart, &charts.degreeChart}) {
         charts.cursors.set(Cursor::A, 5);
-        chart->clear(0);
+        chart->pointsCleared();
         EXPECT_FALSE(charts.cursors.anySet());
     }
 }

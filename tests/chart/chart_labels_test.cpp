@@ -101,10 +101,10 @@ TEST(ChartLabels, ValuesOfExtremeHeadersKeepThePlotAreaUsable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        StandaloneChart designed(createChart1(nullptr));
+        StandaloneChart designed(createChart1);
         MeasurementChart& chart = designed.chart;
-        chart.append(designed.series, 0, c.minimum);
-        chart.append(designed.series, 1, c.maximum);
+        designed.append(0, c.minimum);
+        designed.append(1, c.maximum);
         chart.setValueMaximum(std::max(c.maximum, 0.0));
         chart.setValueMinimum(c.minimum);
         chart.setValueMaximum(c.maximum);

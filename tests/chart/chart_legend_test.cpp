@@ -25,13 +25,13 @@ struct ShownChart {
     int series1 = designed.series;
     double x = 0;
 
-    explicit ShownChart(DesignedChart (*create)(QWidget*)) : designed(create(nullptr)) {
+    explicit ShownChart(StandaloneChart::Create create) : designed(create) {
         chart.show();
         chart.redrawNow();
     }
     // Appends the next sample and redraws.
     void show(double y) {
-        chart.append(series1, x++, y);
+        designed.append(x++, y);
         chart.redrawNow();
     }
     QRect plotArea() const { return chart.axisRect()->rect(); }
@@ -47,7 +47,7 @@ struct ShownChart {
 TEST(ChartLegend, PlotAreaStaysPutWhileValuesOfOtherWidthsArrive) {
     struct Case {
         const char* name;
-        DesignedChart (*create)(QWidget*);
+        StandaloneChart::Create create;
         std::vector<double> values;
     };
     const Case cases[] = {

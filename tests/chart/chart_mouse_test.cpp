@@ -127,7 +127,7 @@ TEST(ChartMouse, ZoomedAxesShowTwoLabelsAtLeastAndRestoredOnesTheirOwnSteps) {
 TEST(ChartMouse, ZoomFixesTheBottomAxisUntilRestored) {
     ShownChart shown;
     shown.drag(zoomIntoMiddle.button, shown.at(0.25, 0.25), shown.at(0.75, 0.75));
-    shown.chart.append(shown.series1, 200, 1);
+    shown.designed.append(200, 1);
     shown.expectScales({25, 75}, {1.25, 3.75}, "zoomed");
     shown.drag(Qt::LeftButton, shown.at(0.5, 0.5), shown.at(0.4, 0.4));
     shown.expectScales({0, 200}, {0, 5}, "restored");

@@ -18,7 +18,7 @@ namespace {
 
 TEST(ChartOutOfMemory, AFailedRedrawIsReportedOnceAndTheNextDrawsAsUsual) {
     ShownChart reference;
-    reference.chart.append(reference.series1, 101, 2.5);
+    reference.designed.append(101, 2.5);
     reference.chart.redrawNow();
     const QImage expected = reference.chart.grab().toImage();
 
@@ -27,7 +27,7 @@ TEST(ChartOutOfMemory, AFailedRedrawIsReportedOnceAndTheNextDrawsAsUsual) {
     for (std::size_t which = 0;; which += which / 2 + 1) {
         ShownChart shown;
         QSignalSpy reported(&shown.chart, &MeasurementChart::outOfMemory);
-        shown.chart.append(shown.series1, 101, 2.5);
+        shown.designed.append(101, 2.5);
         bool failed = false;
         for (int again = 0; again < 2; ++again) {
             FailingAllocation failing(which);

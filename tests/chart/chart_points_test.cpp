@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "chart/measurement_chart.h"
-#include "chart/point_store.h"
 #include "failure_message.h"
 #include "measurement/failure.h"
 #include "standalone_chart.h"
@@ -23,20 +22,21 @@ namespace {
 
 using Points = std::vector<std::pair<double, double>>;
 
-// Chart1 as the window builds it.
+// Chart1 as the window builds it, over a model of its own.
 struct VoltageChart {
-    StandaloneChart designed{createChart1(nullptr)};
+    StandaloneChart designed{createChart1};
     MeasurementChart& chart = designed.chart;
     int series1 = designed.series;
     int series3 = series1 + 1;
 
-    void append(int series, const Points& points) {
+    // Voltages, one by one.
+    void append(const Points& points) {
         for (const auto& [x, y] : points)
-            chart.append(series, x, y);
+            designed.append(x, y);
     }
     Points points(int series) {
         Points stored;
-        const PointStore& store = chart.points(series);
+        const model::Curve& store = chart.points(series);
         for (std::size_t i = 0; i < store.size(); ++i)
             stored.emplace_back(store.x(i), store.y(i));
         return stored;
@@ -45,7 +45,7 @@ struct VoltageChart {
 
 TEST(ChartPoints, EqualXGoesAfterTheExistingPoints) {
     VoltageChart voltage;
-    voltage.append(voltage.series1, {{2, 20}, {3, 30}, {2, 21}, {1, 10}, {1, 11}, {3, 31}, {2, 22}});
+    voltage.append({{2, 20}, {3, 30}, {2, 21}, {1, 10}, {1, 11}, {3, 31}, {2, 22}});
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {2, 22}, {3, 30}, {3, 31}}));
 }
@@ -53,13 +53,14 @@ TEST(ChartPoints, EqualXGoesAfterTheExistingPoints) {
 TEST(ChartPoints, BulkAppendPlacesPointsAsOneByOneWould) {
     // The degree chart after "Reset": new samples from X = 1 among the old ones.
     VoltageChart voltage;
-    voltage.append(voltage.series1, {{0, 10}, {1, 11}, {2, 12}});
+    voltage.append({{0, 10}, {1, 11}, {2, 12}});
     std::array<double, 256> yOfLowByte{};
     yOfLowByte[7] = 21;
     yOfLowByte[8] = 22;
     yOfLowByte[9] = 23;
     const std::vector<std::uint8_t> lowBytes{7, 8, 9};
-    voltage.chart.appendTabulatedRun(voltage.series1, 1, yOfLowByte, lowBytes);
+    voltage.designed.plotted.appendReadings(1, yOfLowByte, yOfLowByte, lowBytes, nullptr);
+    voltage.chart.pointsChanged();
     EXPECT_EQ(voltage.points(voltage.series1),
               (Points{{0, 10}, {1, 11}, {1, 21}, {2, 12}, {2, 22}, {3, 23}}));
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "23 ");
@@ -83,7 +84,7 @@ TEST(ChartPoints, LegendRowShowsTheYOfTheHighestXOrNothing) {
     for (const Case& c : cases) {
         VoltageChart voltage;
         voltage.chart.setNumberSeparators({c.decimal, c.thousands});
-        voltage.append(voltage.series1, c.series1);
+        voltage.append(c.series1);
         EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), c.row1) << c.name;
         EXPECT_EQ(voltage.chart.legendText(voltage.series3).toStdString(), "") << c.name;
     }
@@ -92,21 +93,21 @@ TEST(ChartPoints, LegendRowShowsTheYOfTheHighestXOrNothing) {
 TEST(ChartPoints, ClearEmptiesTheSeriesAndItsRowButKeepsTheValueAxis) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(7);
-    voltage.append(voltage.series1, {{1, 3}, {2, 4}});
-    voltage.chart.clear(voltage.series1);
+    voltage.append({{1, 3}, {2, 4}});
+    voltage.designed.clear();
     EXPECT_TRUE(voltage.points(voltage.series1).empty());
     EXPECT_EQ(voltage.chart.legendText(voltage.series1).toStdString(), "");
     EXPECT_EQ(voltage.chart.valueMinimum(), 0);
     EXPECT_EQ(voltage.chart.valueMaximum(), 7);
 }
 
-TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
+TEST(ChartPoints, BottomAxisSpansThePointsAndNothingWithoutThem) {
     VoltageChart voltage;
-    voltage.append(voltage.series1, {{3, 1}, {10, 1}});
-    voltage.append(voltage.series3, {{1, 1}, {5, 1}});
-    EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(1, 10));
-    voltage.chart.clear(voltage.series3);
+    voltage.append({{3, 1}, {10, 1}});
     EXPECT_EQ(voltage.chart.xAxis->range(), QCPRange(3, 10));
+    voltage.designed.clear();
+    EXPECT_EQ(voltage.chart.valueMinimum(), 0);
+    EXPECT_EQ(voltage.chart.xAxis->range().center(), 0);
 }
 
 // Held, a burst of points moves the scales once, at the end, to where
@@ -114,14 +115,14 @@ TEST(ChartPoints, BottomAxisSpansThePointsOfAllSeries) {
 TEST(ChartPoints, ScalesHeldThroughABurstEndWhereMovedPointByPoint) {
     const Points burst{{0, 10}, {1, 11}, {2, -7}, {3, 1e3}, {7.5, 12}};
     VoltageChart byPoint;
-    byPoint.append(byPoint.series1, burst);
+    byPoint.append(burst);
     VoltageChart held;
     const QCPRange before = held.chart.xAxis->range();
     {
         const MeasurementChart::ScalesMovedOnce outer(held.chart);
         {
             const MeasurementChart::ScalesMovedOnce inner(held.chart);
-            held.append(held.series1, burst);
+            held.append(burst);
         }
         EXPECT_EQ(held.chart.xAxis->range(), before) << "moved before the last hold ended";
     }
@@ -134,7 +135,7 @@ TEST(ChartPoints, EqualLimitsShowOneLabelAtTheMiddle) {
     VoltageChart voltage;
     voltage.chart.setValueMaximum(2);
     voltage.chart.setValueMinimum(2);
-    voltage.append(voltage.series1, {{4, 1}});  // a single distinct X
+    voltage.append({{4, 1}});  // a single distinct X
     voltage.chart.redrawNow();
     for (QCPAxis* axis : {voltage.chart.yAxis, voltage.chart.xAxis}) {
         ASSERT_EQ(axis->tickVector().size(), 1);
@@ -161,7 +162,7 @@ TEST(ChartPoints, ValueAxisShowsAnyFiniteLimitsWithItsLabelsOnIt) {
         voltage.chart.setValueMaximum(std::max(c.maximum, 0.0));
         voltage.chart.setValueMinimum(c.minimum);
         voltage.chart.setValueMaximum(c.maximum);
-        voltage.append(voltage.series1, {{0, c.minimum}, {1, c.maximum}});
+        voltage.append({{0, c.minimum}, {1, c.maximum}});
         voltage.chart.redrawNow();
 
         const QCPAxis* axis = voltage.chart.yAxis;

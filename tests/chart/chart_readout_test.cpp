@@ -14,6 +14,7 @@
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "model/plot_model.h"
 #include "standalone_chart.h"
 
 namespace chart {
@@ -24,11 +25,12 @@ namespace {
 // its own (for the mouse to leave to), side by side in one window, holding
 // readings 0, 128, 100, ..., 255 under a 0..5 V header at X 0..10.
 struct LinkedCharts {
+    model::PlotModel plotted;
     QWidget window;
     QWidget voltagePage{&window};
     QWidget degreePage{&window};
-    DesignedChart chart1 = createChart1(&voltagePage);
-    DesignedChart chart2 = createChart2(&degreePage);
+    DesignedChart chart1 = createChart1(&voltagePage, plotted);
+    DesignedChart chart2 = createChart2(&degreePage, plotted);
     MeasurementChart& voltage = *chart1.chart;
     MeasurementChart& degree = *chart2.chart;
 
@@ -40,8 +42,9 @@ struct LinkedCharts {
         degree.setReadout(readout);
         const measurement::ConversionTable header(5.0, 0.0);
         const std::vector<std::uint8_t> readings{0, 128, 100, 150, 130, 120, 110, 140, 160, 170, 255};
-        voltage.appendTabulatedRun(series1, 0, header.volts(), readings);
-        degree.appendTabulatedRun(series2, 0, header.degrees(), readings);
+        plotted.appendReadings(0, header.volts(), header.degrees(), readings, nullptr);
+        voltage.pointsChanged();
+        degree.pointsChanged();
         window.resize(1120, 300);
         voltagePage.setGeometry(0, 0, 560, 300);
         degreePage.setGeometry(560, 0, 560, 300);
@@ -108,8 +111,10 @@ TEST(ChartReadout, WritesWithTheUsersSeparatorsAndLeavesOutASeriesWithoutThePoin
     LinkedCharts charts;
     for (MeasurementChart* chart : {&charts.voltage, &charts.degree})
         chart->setNumberSeparators({u',', u'.'});
-    charts.degree.append(0, 1500, 20);
-    charts.degree.redrawNow();
+    // A voltage whose degrees overflowed.
+    charts.plotted.append(11, 1500, std::nullopt);
+    charts.voltage.pointsChanged();
+    charts.voltage.redrawNow();
     struct Case {
         MeasurementChart* chart;
         double x;
@@ -117,7 +122,7 @@ TEST(ChartReadout, WritesWithTheUsersSeparatorsAndLeavesOutASeriesWithoutThePoin
     };
     const Case cases[] = {
         {&charts.voltage, 1, "sample 1\n2,51 V (2,5098039215686274)\n-22,02° (-22,01960784313726)"},
-        {&charts.degree, 1490, "sample 1.500\n20° (20)"},  // the voltages end at 10
+        {&charts.voltage, 10.8, "sample 11\n1.500 V (1500)"},  // the degrees end at 10
     };
     for (const Case& c : cases) {
         mouseMove(*c.chart, LinkedCharts::at(*c.chart, c.x, 0));
@@ -181,7 +186,7 @@ TEST(ChartReadout, MarksThePointWithALineAndADotAndGoesWhenTheMouseLeaves) {
 
 TEST(ChartReadout, NothingWithoutPoints) {
     waitForNoTooltip();
-    const StandaloneChart designed(createChart1(nullptr));
+    const StandaloneChart designed(createChart1);
     MeasurementChart& chart = designed.chart;
     chart.setReadout({{&chart, designed.series, " V"}});
     chart.show();

@@ -18,6 +18,7 @@
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
+#include "model/plot_model.h"
 #include "standalone_chart.h"
 
 namespace chart {
@@ -45,15 +46,13 @@ TEST(ChartRender, RedLineRunsThroughItsPointsAndALonePointDrawsNothing) {
         {"equal limits draw at the middle", 2, 2, [](double) { return 2.0; }},
     };
     for (const Case& c : cases) {
-        const StandaloneChart designed(createChart1(nullptr));
+        StandaloneChart designed(createChart1);
         MeasurementChart& chart = designed.chart;
         chart.setValueMaximum(c.valueMaximum);
         chart.setValueMinimum(c.valueMinimum);
-        const int red = designed.series;
-        const int blue = red + 1;  // Series3
-        chart.append(red, 0, 1);
-        chart.append(red, 10, 4);
-        chart.append(blue, 5, 2.5);
+        // Series3, blue, draws no curve.
+        designed.append(0, 1);
+        designed.append(10, 4);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -82,12 +81,11 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
     };
     const Case cases[] = {{"above", 1e308, 4}, {"below", -1e308, 0.5}};
     for (const Case& c : cases) {
-        const StandaloneChart designed(createChart1(nullptr));
+        StandaloneChart designed(createChart1);
         MeasurementChart& chart = designed.chart;
-        const int red = designed.series;
-        chart.append(red, 0, c.y0);
-        chart.append(red, 5, 2.5);
-        chart.append(red, 10, 1);
+        designed.append(0, c.y0);
+        designed.append(5, 2.5);
+        designed.append(10, 1);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -101,13 +99,12 @@ TEST(ChartRender, ValuesFarOffTheAxisDrawTheirLinesOffTheFrame) {
 }
 
 TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
-    const StandaloneChart designed(createChart2(nullptr));
+    StandaloneChart designed(createChart2);
     MeasurementChart& chart = designed.chart;
-    const int series = designed.series;
     QCoreApplication::processEvents();  // QCustomPlot's own first replot, queued at its start
-    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    QSignalSpy replots(&chart, &MeasurementChart::redrawn);
 
-    chart.append(series, 1, 20);
+    designed.append(1, 20);
     QTest::qWait(50);
     EXPECT_EQ(replots.count(), 0) << "hidden";
     chart.show();
@@ -119,7 +116,7 @@ TEST(ChartRender, AppendsRedrawAtTheScreensPaceAndAHiddenChartWhenShown) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (int x = 2; elapsed.elapsed() < 300; ++x) {
-        chart.append(series, x, x % 100);
+        designed.append(x, x % 100);
         QTest::qWait(1);
     }
     EXPECT_GE(replots.count(), 1);
@@ -136,9 +133,8 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
     };
     const Case cases[] = {{"hundreds of points a column", 100'000}, {"a few points a column", 1'200}};
     for (const Case& c : cases) {
-        const StandaloneChart designed(createChart1(nullptr));
+        StandaloneChart designed(createChart1);
         MeasurementChart& chart = designed.chart;
-        const int red = designed.series;
         // Loaded as a file is: readings of 0..255 under a 0..5 V header.
         const measurement::ConversionTable header(5.0, 0.0);
         const measurement::LowByteTable& volts = header.volts();
@@ -148,7 +144,7 @@ TEST(ChartRender, DenseLineShowsEachColumnsPointsFromLowestToHighestAndNothingEl
                 2.5 + 1.5 * std::sin(i * 12.0 / c.count) + 0.5 * std::sin(i * 0.7) * std::sin(i * 0.031);
             readings[i] = std::uint8_t(std::lround(y * 255 / 5));
         }
-        chart.appendTabulatedRun(red, 0, volts, readings);
+        designed.appendReadings(0, header, readings);
         chart.show();
         chart.redrawNow();
         const QImage image = chart.grab().toImage();
@@ -190,14 +186,16 @@ TEST(ChartRender, ALoneExtremeAmongMillionsShowsAtItsPlaceAtEveryZoom) {
     const int count = 2'000'000;
     const int high = 700'321;
     const int low = 1'300'457;
+    model::PlotModel plotted;
     MeasurementChart chart("Pengukuran Dalam Tegangan", -1, 6);
-    const int red = chart.addSeries("Series1", Qt::red);
+    chart.addSeries("Series1", Qt::red, &plotted.volts());
     chart.resize(521, 250);
     const measurement::ConversionTable header(5.0, 0.0);
     std::vector<std::uint8_t> readings(count, 128);
     readings[high] = 255;
     readings[low] = 0;
-    chart.appendTabulatedRun(red, 0, header.volts(), readings);
+    plotted.appendReadings(0, header.volts(), header.degrees(), readings, nullptr);
+    chart.pointsChanged();
     chart.show();
     chart.redrawNow();
 

@@ -94,7 +94,7 @@ TEST(ChartWheelAndKeys, ZoomAndPanFixTheBottomAxisUntilRestored) {
     for (const Case& c : cases) {
         ShownChart shown;
         c.zoomOrPan(shown);
-        shown.chart.append(shown.series1, 200, 1);
+        shown.designed.append(200, 1);
         shown.chart.redrawNow();
         shown.expectScales(c.fixed, {0, 5}, c.name);
         c.restore(shown);
@@ -152,9 +152,10 @@ TEST(ChartWheelAndKeys, KeysNotForTheChartGoOnToItsParent) {
 }
 
 TEST(ChartWheelAndKeys, AClickFocusesTheChartWhichTabPassesBy) {
+    const model::PlotModel plotted;
     QWidget window;
     auto* before = new QPushButton("Before", &window);
-    MeasurementChart* chart = createChart1(&window).chart;
+    MeasurementChart* chart = createChart1(&window, plotted).chart;
     auto* after = new QPushButton("After", &window);
     chart->setGeometry(0, 30, 521, 250);
     after->move(0, 290);

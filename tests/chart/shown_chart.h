@@ -18,13 +18,13 @@ namespace chart {
 // Chart1 as designed, holding X 0..100 with values inside 0..5, and the mouse
 // and keys as a user works them on it.
 struct ShownChart {
-    StandaloneChart designed{createChart1(nullptr)};
+    StandaloneChart designed{createChart1};
     MeasurementChart& chart = designed.chart;
     int series1 = designed.series;
 
     ShownChart() {
         for (int x = 0; x <= 100; ++x)
-            chart.append(series1, x, x / 20.0);
+            designed.append(x, x / 20.0);
         chart.show();
         chart.redrawNow();
     }

@@ -13,17 +13,22 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
+#include "model/plot_model.h"
 #include "temp_folder.h"
 
 namespace {
 
-void plot(const DesignedChart& designed) {
+// Slow waves of volts and degrees into `plotted`, whose charts are told.
+void plot(model::PlotModel& plotted, std::initializer_list<DesignedChart> charts) {
     for (int i = 0; i < 3000; ++i)
-        designed.chart->append(designed.series, i, 3 + std::sin(i / 300.0));
+        plotted.append(i, 3 + std::sin(i / 300.0), 20 + 30 * std::sin(i / 300.0));
+    for (const DesignedChart& designed : charts)
+        designed.chart->pointsChanged();
 }
 
 // A chart drawn into an image, never shown or drawn before, at its own size
@@ -31,19 +36,21 @@ void plot(const DesignedChart& designed) {
 TEST(ChartImage, NeverShownChartIsDrawnAsShownAtThatSize) {
     for (const QSize size : {QSize(521, 250), QSize(1042, 500), QSize(300, 150)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        model::PlotModel plotted;
         QWidget window;
         window.setFont(designFont());
-        const DesignedChart shown = createChart1(&window);
-        plot(shown);
+        const DesignedChart shown = createChart1(&window, plotted);
+        plot(plotted, {shown});
         shown.chart->resize(size);
         window.resize(size + QSize(10, 10));
         window.show();
         shown.chart->redrawNow();
 
+        model::PlotModel drawnPlotted;
         QWidget hidden;
         hidden.setFont(designFont());
-        const DesignedChart drawn = createChart1(&hidden);
-        plot(drawn);
+        const DesignedChart drawn = createChart1(&hidden, drawnPlotted);
+        plot(drawnPlotted, {drawn});
 
         const QImage expected = shown.chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(expected.size(), size);
@@ -78,13 +85,12 @@ std::vector<int> frameColumns(const QImage& image, int top, int bottom) {
 TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
     for (const QSize size : {QSize(), QSize(600, 300)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        model::PlotModel plotted;
         QWidget form;
         form.setFont(designFont());
-        const DesignedChart voltage = createChart1(&form);
-        const DesignedChart degrees = createChart2(&form);
-        plot(voltage);
-        for (int i = 0; i < 3000; ++i)
-            degrees.chart->append(degrees.series, i, 20 + 30 * std::sin(i / 300.0));
+        const DesignedChart voltage = createChart1(&form, plotted);
+        const DesignedChart degrees = createChart2(&form, plotted);
+        plot(plotted, {voltage, degrees});
         // Twice the window's sizes, as --export draws them unless told.
         const std::array pictures{
             ChartPicture{voltage.chart, size.isValid() ? size : voltage.chart->size() * 2},
@@ -102,10 +108,11 @@ TEST(ChartImage, ChartsOneAboveTheOtherHaveTheirPlotAreasLinedUp) {
 // An SVG names fonts by family: the families drawn with, not those of the
 // design that were substituted, so another viewer draws what was drawn.
 TEST(ChartImage, SvgNamesTheFontsTheTextWasDrawnWith) {
+    model::PlotModel plotted;
     QWidget form;
     form.setFont(designFont());
-    const DesignedChart drawn = createChart1(&form);
-    plot(drawn);
+    const DesignedChart drawn = createChart1(&form, plotted);
+    plot(plotted, {drawn});
     const TempFolder folder;
     const QString path = QString::fromStdString(folder.file("chart.svg"));
     writeChartImage(path, std::array{ChartPicture{drawn.chart, QSize(521, 250)}});

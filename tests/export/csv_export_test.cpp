@@ -12,14 +12,15 @@
 
 #include "export/csv_export.h"
 #include "failure_message.h"
+#include "model/point_store.h"
 #include "temp_folder.h"
 
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;
 
-chart::PointStore storeOf(const Points& points) {
-    chart::PointStore store;
+model::PointStore storeOf(const Points& points) {
+    model::PointStore store;
     for (const auto& [x, y] : points)
         store.append(x, y);
     return store;
@@ -35,7 +36,7 @@ TEST(CsvExport, VoltsAndDegreesJoinedBySampleNumber) {
         const char* what;
         Points volts;
         Points degrees;
-        std::optional<chart::Limits> range;
+        std::optional<model::Limits> range;
         std::string lines;  // after the header
     };
     const Case cases[] = {
@@ -58,9 +59,9 @@ TEST(CsvExport, VoltsAndDegreesJoinedBySampleNumber) {
         {"within a range, ends included",
          {{1, 1}, {2, 2}, {3, 3}, {4, 4}},
          {{1, 10}, {2, 20}, {3, 30}, {4, 40}},
-         chart::Limits{2, 3},
+         model::Limits{2, 3},
          "2,2,20\n3,3,30\n"},
-        {"a range between samples", {{1, 1}, {2, 2}}, {{1, 10}, {2, 20}}, chart::Limits{1.2, 1.8}, ""},
+        {"a range between samples", {{1, 1}, {2, 2}}, {{1, 10}, {2, 20}}, model::Limits{1.2, 1.8}, ""},
     };
     const TempFolder folder;
     for (const Case& c : cases) {
@@ -75,13 +76,13 @@ TEST(CsvExport, KnownRateAddsSecondsAfterTheSample) {
     const TempFolder folder;
     const std::string path = folder.file("timed.csv");
     writeCsv(QString::fromStdString(path), storeOf({{1, 2.5}, {2, 3}, {3, 1}}), storeOf({{2, 27}, {3, 10}}),
-             chart::Limits{2, 3}, {}, 8.0);
+             model::Limits{2, 3}, {}, 8.0);
     EXPECT_EQ(contentOf(path), "sample,seconds,volts,degrees\n2,0.25,3,27\n3,0.375,1,10\n");
 }
 
 TEST(CsvExport, LinesBeyondOneBlockAreAllWritten) {
-    chart::PointStore volts;
-    chart::PointStore degrees;
+    model::PointStore volts;
+    model::PointStore degrees;
     const std::size_t count = 300'000;  // several blocks of lines
     for (std::size_t i = 0; i < count; ++i) {
         volts.append(double(i), 2.5098039215686274);
@@ -95,8 +96,8 @@ TEST(CsvExport, LinesBeyondOneBlockAreAllWritten) {
 }
 
 TEST(CsvExport, ProgressRisesWithTheLinesAndCancellingLeavesThePathAsItWas) {
-    chart::PointStore volts;
-    chart::PointStore degrees;
+    model::PointStore volts;
+    model::PointStore degrees;
     for (std::size_t i = 0; i < 200'000; ++i) {
         volts.append(double(i), 1);
         degrees.append(double(i), 2);
@@ -107,7 +108,7 @@ TEST(CsvExport, ProgressRisesWithTheLinesAndCancellingLeavesThePathAsItWas) {
         SCOPED_TRACE(answers);
         std::vector<double> shares;
         const bool written = writeCsv(QString::fromStdString(path), volts, degrees,
-                                      chart::Limits{50'000, 1e9}, [&](double share) {
+                                      model::Limits{50'000, 1e9}, [&](double share) {
                                           shares.push_back(share);
                                           return shares.size() < answers;
                                       });
@@ -120,7 +121,7 @@ TEST(CsvExport, ProgressRisesWithTheLinesAndCancellingLeavesThePathAsItWas) {
     }
     std::vector<double> shares;
     EXPECT_TRUE(
-        writeCsv(QString::fromStdString(path), volts, degrees, chart::Limits{50'000, 1e9}, [&](double share) {
+        writeCsv(QString::fromStdString(path), volts, degrees, model::Limits{50'000, 1e9}, [&](double share) {
             shares.push_back(share);
             return true;
         }));
@@ -133,7 +134,7 @@ TEST(CsvExport, ProgressRisesWithTheLinesAndCancellingLeavesThePathAsItWas) {
 TEST(CsvExport, FileThatCannotBeWrittenFailsWithTheSystemsReasonAndLeavesNothing) {
     const TempFolder folder;
     const std::string path = folder.file("none/out.csv");
-    EXPECT_EQ(failureMessage([&] { writeCsv(QString::fromStdString(path), {}, {}); }),
+    EXPECT_EQ(failureMessage([&] { writeCsv(QString::fromStdString(path), model::Curve(), model::Curve()); }),
               "Cannot write '" + path + "': No such file or directory");
     EXPECT_EQ(contentOf(path), "(missing)");
 }

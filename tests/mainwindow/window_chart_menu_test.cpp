@@ -346,10 +346,10 @@ TEST_F(WindowChartMenu, StatisticsSayWhenNoSampleIsShownAndCopyAsTabSeparatedTex
 TEST_F(WindowChartMenu, ExportDataWritesAllPointsOrThoseShownWhereTheOperatorChose) {
     loadReadings();
     // What the curves hold within `range`, as CSV lines read back would.
-    auto plotted = [this](chart::Limits range) {
+    auto plotted = [this](model::Limits range) {
         std::vector<std::array<double, 3>> lines;
-        const chart::PointStore& volts = points("Chart1");
-        const chart::PointStore& degrees = points("Chart2");
+        const model::Curve& volts = points("Chart1");
+        const model::Curve& degrees = points("Chart2");
         EXPECT_EQ(volts.size(), degrees.size());
         for (std::size_t i = 0; i < volts.size(); ++i)
             if (volts.x(i) >= range.minimum && volts.x(i) <= range.maximum)

@@ -67,7 +67,7 @@ protected:
     }
     Points plottedPoints(const char* chart) const {
         Points all;
-        const chart::PointStore& store = points(chart);
+        const model::Curve& store = points(chart);
         for (std::size_t i = 0; i < store.size(); ++i)
             all.emplace_back(store.x(i), store.y(i));
         return all;

@@ -235,7 +235,7 @@ TEST_F(WindowHostileFiles, FileCutShortOrRemovedWhilePlayingEndsCleanly) {
         playToEnd();
 
         EXPECT_TRUE(reports.empty());
-        const chart::PointStore& after = points("Chart1");
+        const model::Curve& after = points("Chart1");
         ASSERT_GE(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i)
             ASSERT_EQ(after.y(i), before[i]) << i;
@@ -283,7 +283,7 @@ TEST_F(WindowHostileFiles, LongPlaybackWithManyBadLinesPlotsEveryGoodReading) {
     constexpr std::size_t good = lines / 10 * 9;
     for (const char* chart : {"Chart1", "Chart2"}) {
         SCOPED_TRACE(chart);
-        const chart::PointStore& plotted = points(chart);
+        const model::Curve& plotted = points(chart);
         ASSERT_EQ(plotted.size(), good);
         for (std::size_t i = 0; i < good; ++i)
             ASSERT_EQ(plotted.x(i), double(i)) << i;

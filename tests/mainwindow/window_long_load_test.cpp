@@ -36,7 +36,8 @@ TEST_F(WindowLongLoad, ChartOnShowDrawsThePointsPlottedSoFar) {
     clickTab(1);
     auto* chart1 = child<chart::MeasurementChart>("Chart1");
     std::vector<std::size_t> drawn;
-    QObject::connect(chart1, &QCustomPlot::afterReplot, [&] { drawn.push_back(chart1->points(0).size()); });
+    QObject::connect(chart1, &chart::MeasurementChart::redrawn,
+                     [&] { drawn.push_back(chart1->points(0).size()); });
 
     // Batches of plotted readings enough for several seconds at 20 ms each.
     constexpr std::size_t readings = 30 * 16384;

@@ -41,8 +41,8 @@ protected:
 
     // The number of points of both curves and the X of their last points.
     std::string curves() const {
-        const chart::PointStore& volts = points("Chart1");
-        const chart::PointStore& degrees = points("Chart2");
+        const model::Curve& volts = points("Chart1");
+        const model::Curve& degrees = points("Chart2");
         std::ostringstream text;
         text << std::setprecision(17) << volts.size() << ' ' << degrees.size();
         if (!volts.empty() && !degrees.empty())
@@ -123,10 +123,10 @@ class DegreesRunOutForm : public AnsweredForm {
 public:
     std::size_t room = 0;
 
-    void append(Series series, double x, double y) override {
-        if (series == Series::Series2 && points2() >= room)
+    void append(double x, double volts, std::optional<double> degrees) override {
+        if (points2() >= room)
             throw std::bad_alloc();
-        AnsweredForm::append(series, x, y);
+        AnsweredForm::append(x, volts, degrees);
     }
 
 private:

@@ -33,7 +33,7 @@ std::string contentOf(const std::string& path) {
     return file.readAll().toStdString();
 }
 
-std::vector<std::pair<double, double>> pointsOf(const chart::PointStore& store) {
+std::vector<std::pair<double, double>> pointsOf(const model::Curve& store) {
     std::vector<std::pair<double, double>> points;
     for (std::size_t i = 0; i < store.size(); ++i)
         points.emplace_back(store.x(i), store.y(i));

@@ -85,7 +85,7 @@ TEST_F(Operations, LoadWithDontSimulatePlotsEveryReading) {
 TEST_F(Operations, LoadAppendsAWholeFileInBulk) {
     load(SampleText().lines(1000, [](std::size_t i) { return std::to_string(i); }).writeTo(folder, "a.txt"),
          true);
-    EXPECT_EQ(view.bulkAppends, 2);
+    EXPECT_EQ(view.bulkAppends, 1);  // one batch for both curves
     ASSERT_EQ(view.voltages().size(), 1000u);
     EXPECT_EQ(view.voltages()[999], (Point{999, 231 * 5.0 / 255}));
     EXPECT_EQ(state.LineText, "999");

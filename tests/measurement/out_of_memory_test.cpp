@@ -2,7 +2,6 @@
 
 // A Load that runs out of memory, in a child process whose address space is
 // limited: it stops with "Out of memory", keeping the points plotted so far.
-// A view that runs out of memory keeps both curves with the same samples.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -124,53 +123,4 @@ TEST_F(OutOfMemory, WhenAChunkRunsOutTheLoadStopsAfterTheChunksBefore) {
     EXPECT_LT(result.voltages, 300'000u);
     EXPECT_EQ(result.degrees, result.voltages);
     EXPECT_TRUE(result.fileOpen);
-}
-
-namespace {
-
-// A view whose degree curve has room for `room` points: the voltages of a
-// sample are appended, then its degrees run out of memory.
-class DegreesRunOut : public RecordingView {
-public:
-    std::size_t room = 0;
-
-    void append(Series series, double x, double y) override {
-        if (series == Series::Series2 && degrees().size() == room)
-            throw std::bad_alloc();
-        RecordingView::append(series, x, y);
-    }
-};
-
-}  // namespace
-
-TEST(CurvesOutOfMemory, WhenTheDegreesRunOutTheVoltagesOfTheSameSamplesAreTakenBack) {
-    TempFolder folder;
-    const std::string file = SampleText().repeat(40'000, "7").writeTo(folder, "many.txt");
-    struct Case {
-        const char* name;
-        bool plotAtOnce;  // else played back, one tick a sample
-        std::size_t room;
-    };
-    for (const Case& c : {Case{"a Load", true, 30'000}, Case{"a playback", false, 5}}) {
-        MeasurementState state;
-        DegreesRunOut view;
-        FormCreate(state, view);
-        view.checked = c.plotAtOnce;
-        view.dialogAnswer = file;
-        view.room = c.room;
-        try {
-            Button1Click(state, view);
-            Button2Click(state, view);
-            for (std::size_t tick = 0; tick <= c.room; ++tick)
-                Timer1Timer(state, view);
-            ADD_FAILURE() << c.name << " did not run out";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.message(), "Out of memory") << c.name;
-        } catch (const std::bad_alloc&) {
-            EXPECT_FALSE(c.plotAtOnce) << c.name << ": a Load reports its failure";
-        }
-        EXPECT_GT(view.degrees().size(), 0u) << c.name;
-        EXPECT_LE(view.degrees().size(), c.room) << c.name;
-        EXPECT_EQ(view.voltages().size(), view.degrees().size()) << c.name;
-    }
 }

@@ -2,9 +2,11 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +14,25 @@
 
 #include "measurement/failure.h"
 #include "measurement/main_view.h"
+
+// What the recording view's summariser makes of a batch: its bytes and the
+// readings of the Load before them, as it was told.
+struct RecordedSummary : measurement::BatchSummary {
+    std::vector<std::uint8_t> lowBytes;
+    std::size_t readingsBefore = 0;
+};
+
+class RecordingSummariser : public measurement::BatchSummariser {
+public:
+    void summarise(measurement::LowBytes lowBytes, std::size_t readingsBefore,
+                   std::unique_ptr<measurement::BatchSummary>& summary) const override {
+        if (!summary)
+            summary = std::make_unique<RecordedSummary>();
+        auto& recorded = static_cast<RecordedSummary&>(*summary);
+        recorded.lowBytes.assign(lowBytes.begin(), lowBytes.end());
+        recorded.readingsBefore = readingsBefore;
+    }
+};
 
 // A MainView, with its PlotView, without a window: it keeps what a window
 // would show and logs every call that changes something, so tests can check
@@ -38,7 +59,8 @@ public:
     double axisMaximum = 5.0;
     std::vector<std::string> log;
     int bulkAppends = 0;
-    // Runs whose summary is not that of their bytes where this view keeps them.
+    // Batches whose summary is not that of their bytes after the readings of
+    // the Load before them.
     int wrongSummaries = 0;
     std::size_t stopPlottingAfter = SIZE_MAX;  // readings, as keepPlotting is told
     std::vector<PlotProgress> progressSeen;
@@ -67,24 +89,36 @@ public:
     }
     void terminate() override { terminated = true; }
     char decimalSeparator() const override { return separator; }
-    void append(Series series, double x, double y) override { points[index(series)].emplace_back(x, y); }
-    void clear(Series series) override { points[index(series)].clear(); }
-    void clearFrom(Series series, double x) override {
-        std::erase_if(points[index(series)], [x](const Point& point) { return point.first >= x; });
+    void append(double x, double volts, std::optional<double> degrees) override {
+        points[0].emplace_back(x, volts);
+        if (degrees)
+            points[1].emplace_back(x, *degrees);
+    }
+    void clear() override {
+        points[0].clear();
+        points[1].clear();
+    }
+    void clearFrom(double x) noexcept override {
+        for (std::vector<Point>& curve : points)
+            std::erase_if(curve, [x](const Point& point) { return point.first >= x; });
+    }
+    std::unique_ptr<measurement::BatchSummariser> summariser() const override {
+        loadBegan = points[0].size();
+        return std::make_unique<RecordingSummariser>();
     }
     bool keepPlotting(const PlotProgress& progress) override {
         progressSeen.push_back(progress);
         return progress.readings < stopPlottingAfter;
     }
-    void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                            measurement::LowByteRun lowBytes,
-                            const measurement::LowByteSummary& summary) override {
+    void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                        const measurement::BatchSummary* summary) override {
         ++bulkAppends;
-        measurement::LowByteSummary expected;
-        expected.summarise(lowBytes, points[index(series)].size());
-        if (!(summary == expected))
+        const auto* recorded = dynamic_cast<const RecordedSummary*>(summary);
+        if (!recorded || recorded->readingsBefore != points[0].size() - loadBegan ||
+            !std::ranges::equal(recorded->lowBytes, lowBytes))
             ++wrongSummaries;
-        PlotView::appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
+        PlotView::appendReadings(firstX, volts, degrees, lowBytes, summary);
     }
     bool isFollowChecked() const override { return followChecked; }
     void uncheckFollow() override { followChecked = false; }
@@ -107,8 +141,9 @@ public:
     bool pagesEnabled() const { return enabled.at(Control::TabSheet2) && enabled.at(Control::TabSheet3); }
 
 private:
+    mutable std::size_t loadBegan = 0;  // Series1's points when the Load's summariser was made
+
     static int index(EditBox box) { return box == EditBox::Edit1 ? 0 : 1; }
-    static int index(Series series) { return series == Series::Series1 ? 0 : 1; }
     static const char* name(Control control) {
         switch (control) {
         case Control::TabSheet2:

@@ -7,14 +7,14 @@
 #include <QObject>
 
 #include "chart/chart_design.h"
-#include "chart/cursor_measurement.h"
-#include "chart/point_store.h"
+#include "model/cursor_measurement.h"
+#include "model/plot_model.h"
 
 namespace chart {
 
 // The cursors A and B the voltage chart and the degree chart share (they
-// share the sample axis). Each sits on a sample of either curve, or is not
-// set; both charts draw them with the measurement box, take their keys and
+// share the sample axis). Each sits on a sample of either curve of the model,
+// or is not set; both charts draw them with the measurement box, take their keys and
 // let the mouse drag their lines (see MeasurementChart::setCursors()).
 // Clearing the points of either chart clears the cursors. The sample rate,
 // when given, adds time to the readout, the box and the CSV exports; it is
@@ -24,9 +24,10 @@ class ChartCursors : public QObject {
 public:
     enum class Cursor { A, B };
 
-    // Registers itself with both charts, which must outlive it or be its
-    // parents' children with it.
-    ChartCursors(DesignedChart volts, DesignedChart degrees, QObject* parent = nullptr);
+    // Registers itself with both charts, which draw `plotted`; the model and
+    // the charts must outlive it or be its parents' children with it.
+    ChartCursors(const model::PlotModel& plotted, DesignedChart volts, DesignedChart degrees,
+                 QObject* parent = nullptr);
 
     std::optional<double> at(Cursor cursor) const { return cursor == Cursor::A ? a_ : b_; }
     bool anySet() const { return a_ || b_; }
@@ -54,10 +55,10 @@ public:
     void setRate(std::optional<double> readingsASecond);
 
     // Between A and B, or at the one cursor set (a = b); nothing without one.
-    std::optional<CursorMeasurement> measurement() const;
+    std::optional<model::CursorMeasurement> measurement() const;
 
-    const PointStore& volts() const;
-    const PointStore& degrees() const;
+    const model::Curve& volts() const { return plotted_.volts(); }
+    const model::Curve& degrees() const { return plotted_.degrees(); }
 
 signals:
     // The cursors or the rate changed.
@@ -67,8 +68,7 @@ private:
     std::optional<double>& last() { return lastIsB_ ? b_ : a_; }
     void moveLastTo(std::optional<double> sample);
 
-    DesignedChart volts_;
-    DesignedChart degrees_;
+    const model::PlotModel& plotted_;
     std::optional<double> a_;
     std::optional<double> b_;
     bool lastIsB_ = false;

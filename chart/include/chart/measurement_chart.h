@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
@@ -19,8 +20,8 @@
 
 #include "chart/chart_scales.h"
 #include "chart/number_format.h"
-#include "chart/point_store.h"
 #include "chart/readout_line.h"
+#include "model/curve.h"
 
 namespace chart {
 
@@ -58,28 +59,20 @@ public:
                      QWidget* parent = nullptr);
     ~MeasurementChart() override;
 
-    // Adds a line series drawn in `colour`; returns its index, counting from 0
-    // in the order of adding.
-    int addSeries(const QString& name, const QColor& colour);
+    // Adds a line series drawn in `colour` that draws `curve`, which must
+    // outlive the chart (none: the series stays empty); returns its index,
+    // counting from 0 in the order of adding.
+    int addSeries(const QString& name, const QColor& colour, const model::Curve* curve = nullptr);
 
-    // Keeps the series in ascending X; a point whose X equals existing points
-    // goes after them. Constant time (amortised) at the end of the series.
-    // Only marks the chart for redrawing.
-    void append(int series, double x, double y);
-    // yOfLowByte[lowBytes[i]] at X = firstX + i, the same as append() one
-    // by one, marking the chart for redrawing once: for plotting a whole file.
-    // A byte a point is kept where X runs on from the series' last point.
-    // With `partner`, the points of another series that has just appended
-    // the same low bytes at the same X: the two may keep the bytes once (see
-    // PointStore::appendTabulatedRunBeside()). A `summary` worked out ahead
-    // spares reading the bytes again.
-    void appendTabulatedRun(int series, double firstX, const LowByteTable& yOfLowByte, LowByteRun lowBytes,
-                            const PointStore* partner = nullptr,
-                            const measurement::LowByteSummary* summary = nullptr);
+    // The curves drawn have changed: points were added or cut. Only marks
+    // the chart for redrawing, moving its scales once.
+    void pointsChanged();
+    // Every point of the curves drawn was removed; the axes are not touched.
+    void pointsCleared();
 
-    // While one lives, points appended one by one move the chart's scales
-    // once, when the last one ends: a burst of lines from a followed file or
-    // a device is one move, not one a line. Nothing may look at the scales
+    // While one lives, changes to the points move the chart's scales once,
+    // when the last one ends: a burst of lines from a followed file or a
+    // device is one move, not one a line. Nothing may look at the scales
     // meanwhile.
     class ScalesMovedOnce {
     public:
@@ -91,11 +84,6 @@ public:
     private:
         MeasurementChart& chart_;
     };
-
-    // Removes every point of the series, or those whose X is x or more; the
-    // axes are not touched. Only marks the chart for redrawing.
-    void clear(int series);
-    void clearFrom(int series, double x);
 
     // The value axis' limits, as the user sees them (while zoomed or panned,
     // the zoomed ones). Throws measurement::Failure
@@ -111,8 +99,8 @@ public:
     // passes the user's, at start and whenever the system's locale changes.
     void setNumberSeparators(const NumberSeparators& separators);
 
-    // The series' points, in the order they are drawn.
-    const PointStore& points(int series) const;
+    // The points the series draws (none for a series without a curve).
+    const model::Curve& points(int series) const;
 
     // The series' legend row: its last value and a blank, or empty.
     QString legendText(int series) const;
@@ -162,10 +150,12 @@ public:
     QString measurementText() const;
 
 signals:
-    // Every point of a series was removed.
-    void pointsCleared();
+    // Every point of the curves drawn was removed.
+    void cleared();
     // A redraw or a paint ran out of memory, and the last redraw did not.
     void outOfMemory();
+    // A redraw has drawn the chart's picture, which its next paint shows.
+    void redrawn();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -183,14 +173,16 @@ protected:
 
 private:
     void layOut(const QString& title);
+    // Lays the chart out for its viewport, the labels fitted to the axes.
+    void settleLayout();
     // Lays the chart out for `size` pixels, as a redraw at that size would;
     // the screen's size comes back at the next redraw.
     void layOutFor(QSize size);
     void styleAxes();
     Limits pointsExtent() const;
-    // The legend's room: widened to the series' last value when that is
+    // The legend's room: widened to the series' last values where they are
     // larger, or fitted to the value limits and every last value.
-    void widenLegendFor(int series);
+    void widenLegend();
     void fitLegendToValueLimits();
     void keepLegendRoomFor(double magnitude);
     // Shows the scales on the axes and marks the chart for redrawing.
@@ -206,6 +198,7 @@ private:
     QSharedPointer<AxisLabels> bottomLabels_;
     QSharedPointer<AxisLabels> valueLabels_;
     std::vector<LineSeries*> series_;
+    QImage frame_;  // the picture drawn at the last redraw
     std::vector<LastValueLegendItem*> legendRows_;
     double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;

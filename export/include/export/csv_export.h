@@ -7,12 +7,13 @@
 
 #include <QString>
 
-#include "chart/chart_scales.h"
-#include "chart/point_store.h"
+#include "model/curve.h"
+#include "model/limits.h"
 
-// Writes the measurement to `path` as CSV: the line "sample,volts,degrees",
-// then a line per sample number in ascending order, its voltage point
-// (Series1) and its degrees point (Series2) side by side; among points of
+// Writes the curves of the model of what is plotted to `path` as CSV: the
+// line "sample,volts,degrees", then a line per sample number in ascending
+// order, its voltage point (Series1) and its degrees point (Series2) side by
+// side; among points of
 // equal X the first voltage goes with the first degrees, and so on. A field
 // with no point to go in it is left empty ("7,1e+308," where a reading's
 // degrees overflowed). Numbers are written with '.' in the fewest digits that
@@ -26,7 +27,7 @@
 // meanwhile may be left out, and so are those removed. Returns whether the
 // file was written. With `rate` (readings a second), a `seconds` column
 // follows `sample`: the sample number divided by the rate.
-bool writeCsv(const QString& path, const chart::PointStore& volts, const chart::PointStore& degrees,
-              std::optional<chart::Limits> xRange = std::nullopt,
+bool writeCsv(const QString& path, const model::Curve& volts, const model::Curve& degrees,
+              std::optional<model::Limits> xRange = std::nullopt,
               const std::function<bool(double share)>& keepGoing = {},
               std::optional<double> rate = std::nullopt);

@@ -11,6 +11,7 @@
 #include "device/recording_request.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
+#include "model/plot_model.h"
 
 namespace chart {
 class ChartCursors;
@@ -35,7 +36,8 @@ class QTabWidget;
 // is built, and binds each event to its operation, which acts on the window
 // through view(). A failing operation is shown in the error report; ticks go
 // on behind it, and those that fail while a report is up are not reported.
-// Owns the program's one MeasurementState. "Follow file" (Ctrl+F, checkable)
+// Owns the program's one MeasurementState and the model of what is plotted,
+// which its charts draw. "Follow file" (Ctrl+F, checkable)
 // and "Reload" (F5) are commands of the whole window; on every page Ctrl+O
 // does what "Load" does, and Ctrl+Q and Ctrl+W close the window as its close
 // box does.
@@ -106,6 +108,7 @@ private:
     void endFollowedRecording(const QString& file);
 
     measurement::MeasurementState state_;
+    model::PlotModel plotted_;
     chart::NumberSeparators separators_;
     std::unique_ptr<ErrorReports> reports_;
     LoadProgress* loadProgress_ = nullptr;  // while a Load runs

@@ -26,14 +26,14 @@ ChunkPlan chunkPlanFor(std::uint64_t bytes);
 
 // Converts a file's lines from a given offset on, chunk after chunk, on
 // worker threads that run a few chunks ahead of the caller, and hands the
-// chunks out in file order, their runs summarised (ConvertedChunk::summarise)
-// for a store that keeps the first reading at `firstIndex`. A worker that
-// cannot be started is done without. The bytes and the table must outlive
-// the pipeline.
+// chunks out in file order, their batches summarised by `summariser`
+// (ConvertedChunk::summarise) when one is given. A worker that cannot be
+// started is done without. The bytes, the table and the summariser must
+// outlive the pipeline.
 class ChunkPipeline {
 public:
     ChunkPipeline(const ByteSource& bytes, const ConversionTable& table, std::uint64_t start, ChunkPlan plan,
-                  std::size_t marksEvery, std::size_t firstIndex);
+                  std::size_t marksEvery, const BatchSummariser* summariser);
     // Stops the workers, dropping what they converted ahead.
     ~ChunkPipeline();
 
@@ -49,15 +49,15 @@ private:
     struct Slot {
         ConvertedChunk chunk;
         bool converted = false;
-        std::size_t firstIndex = 0;  // once placed
-        bool ready = false;          // converted and summarised
+        std::size_t readingsBefore = 0;  // of the chunks before, once they are converted
+        bool ready = false;              // converted and summarised
     };
 
     void work();
     // With the lock held: whether the next chunk may be taken now.
     bool mayTakeNext() const;
     // With the lock held: takes the next chunk and converts it, then
-    // summarises those whose first index that makes known; the lock is
+    // summarises those whose readings before that makes known; the lock is
     // released meanwhile.
     void convertNext(std::unique_lock<std::mutex>& lock);
     // Converts chunk `index` into its slot.
@@ -68,6 +68,7 @@ private:
     const std::uint64_t start_;
     const std::size_t chunkBytes_;
     const std::size_t marksEvery_;
+    const BatchSummariser* const summariser_;
     std::vector<Slot> slots_;  // chunk i in slot i % size
 
     std::mutex mutex_;
@@ -79,8 +80,8 @@ private:
     std::size_t handedOut_ = 0;          // chunks handed to the caller
     std::size_t released_ = 0;           // chunks whose slots are free again
     std::size_t lastChunk_ = SIZE_MAX;   // after which there is nothing to convert
-    std::size_t placed_ = 0;             // chunks whose first index is known
-    std::size_t nextIndex_;              // the first index of chunk placed_
+    std::size_t counted_ = 0;            // chunks whose readings before are known
+    std::size_t readingsBefore_ = 0;     // those of chunk counted_
     std::vector<std::jthread> workers_;  // last: joined first, once told to stop
 };
 

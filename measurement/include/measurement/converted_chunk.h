@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "measurement/low_byte_summary.h"
+#include "measurement/low_bytes.h"
+#include "measurement/plot_view.h"
 
 namespace measurement {
 
@@ -52,13 +53,16 @@ public:
     // Each reading's low byte, in file order.
     std::span<const std::uint8_t> lowBytes() const { return {lowBytes_.get(), readings_}; }
     std::span<const ReadingsMark> marks() const { return marks_; }
-    // The summary of each mark's run of low bytes (from the mark before, or
-    // the first reading), once summarise() has run.
-    std::span<const LowByteSummary> summaries() const { return {summaries_.data(), marks_.size()}; }
-    // Summarises the runs between the marks, the first reading kept at index
-    // `firstIndex`. Throws nothing: when memory runs out, the chunk ends
-    // failed there, as convert() does.
-    void summarise(std::size_t firstIndex) noexcept;
+    // The summary of mark `mark`'s batch of low bytes (from the mark before,
+    // or the first reading), once summarise() has run; null without one.
+    const BatchSummary* summary(std::size_t mark) const {
+        return mark < summarised_ ? summaries_[mark].get() : nullptr;
+    }
+    // Summarises the batches between the marks with `summariser`, the
+    // chunk's first reading the Load's reading `readingsBefore`. Throws
+    // nothing: when memory runs out, the chunk ends failed there, as
+    // convert() does.
+    void summarise(const BatchSummariser& summariser, std::size_t readingsBefore) noexcept;
     ChunkEnd end() const { return end_; }
 
     // Where reading goes on after this chunk: after the last line converted,
@@ -97,7 +101,8 @@ private:
     std::unique_ptr<std::uint8_t[]> lowBytes_;
     std::size_t lowByteCapacity_ = 0;
     std::vector<ReadingsMark> marks_;
-    std::vector<LowByteSummary> summaries_;  // as many as marks_, or more kept for reuse
+    std::vector<std::unique_ptr<BatchSummary>> summaries_;  // kept for reuse
+    std::size_t summarised_ = 0;                            // the marks summaries_ holds
 
     std::uint64_t from_ = 0;      // the file offset of data()[0]
     std::size_t linesBegin_ = 0;  // in data(): the chunk's first line

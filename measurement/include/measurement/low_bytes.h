@@ -13,6 +13,6 @@ namespace measurement {
 using LowByteTable = std::array<double, 256>;
 
 // The low bytes of readings of consecutive X, as a Load hands them over.
-using LowByteRun = std::span<const std::uint8_t>;
+using LowBytes = std::span<const std::uint8_t>;
 
 }  // namespace measurement

@@ -4,16 +4,80 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
-#include "measurement/low_byte_summary.h"
 #include "measurement/low_bytes.h"
 
 namespace measurement {
 
-// What plotting does to the window: the two curves and Chart1's value axis.
-// The window's charts implement it, as do a headless export's. Any call may
-// throw Failure, which ends the operation that made it.
-class PlotView {
+// What a view keeps of a batch of low bytes besides the bytes themselves,
+// worked out by a Load's workers while they convert, so that the view need
+// not read the bytes again. Each view that wants one defines its own.
+class BatchSummary {
+public:
+    virtual ~BatchSummary() = default;
+};
+
+// Makes the batch summaries of one Load for the view that gave it.
+class BatchSummariser {
+public:
+    virtual ~BatchSummariser() = default;
+    // Summarises `lowBytes`, the readings of the Load that follow its first
+    // `readingsBefore`, into `summary`, made anew or reusing what it holds.
+    // Called on the Load's threads, for several batches at once. Throws
+    // std::bad_alloc when memory runs out.
+    virtual void summarise(LowBytes lowBytes, std::size_t readingsBefore,
+                           std::unique_ptr<BatchSummary>& summary) const = 0;
+};
+
+// The curves' side of plotting: Series1 (the voltage, on Chart1) and Series2
+// (the degrees, on Chart2), whose points go together reading by reading. The
+// model of what is plotted keeps them; the window's charts and a headless
+// export pass them on. Points stay in ascending X; a point whose X equals
+// existing ones goes after them.
+class PlotCurves {
+public:
+    enum class Series { Series1, Series2 };
+
+    virtual ~PlotCurves() = default;
+
+    // One reading's points at X = x: `volts` on Series1 and `degrees` on
+    // Series2, where degrees are missing when they overflowed (Series2 then
+    // gets no point). When memory runs out (std::bad_alloc) the points from
+    // X = x on are taken back from both curves.
+    virtual void append(double x, double volts, std::optional<double> degrees) = 0;
+    // A batch of readings: volts[lowBytes[i]] and degrees[lowBytes[i]] at
+    // X = firstX + i, as append() would give them one by one, in one step. A
+    // file holds millions of readings but a header gives only 256 values, so
+    // the curves may keep a byte a reading between them. `summary`, if any,
+    // is what the Load's summariser() made of these bytes. When memory runs
+    // out the points from X = firstX on are taken back from both curves.
+    virtual void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees,
+                                LowBytes lowBytes, const BatchSummary* summary) {
+        static_cast<void>(summary);
+        try {
+            for (std::size_t i = 0; i < lowBytes.size(); ++i)
+                append(firstX + double(i), volts[lowBytes[i]], degrees[lowBytes[i]]);
+        } catch (...) {
+            clearFrom(firstX);
+            throw;
+        }
+    }
+    // Removes every point of both curves.
+    virtual void clear() = 0;
+    // Removes the points of both curves whose X is x or more. Throws nothing.
+    virtual void clearFrom(double x) noexcept = 0;
+    // What summarises the batches of a Load that appends after the points as
+    // they are now; none where the curves want no summaries.
+    virtual std::unique_ptr<BatchSummariser> summariser() const { return nullptr; }
+};
+
+// What plotting does to the window: the curves, Chart1's fixed value axis,
+// and the progress of plotting a whole file. The window's charts implement
+// it, as do a headless export's. Any call may throw Failure, which ends the
+// operation that made it.
+class PlotView : public PlotCurves {
 public:
     // How far plotting a whole file has come.
     struct PlotProgress {
@@ -21,29 +85,6 @@ public:
         std::uint64_t bytesRead;  // of the file, its header included
         std::uint64_t fileBytes;  // the file's size when it was opened
     };
-
-    enum class Series { Series1, Series2 };
-
-    virtual ~PlotView() = default;
-
-    // Series1 (voltage, Chart1) and Series2 (degrees, Chart2). Points stay in
-    // ascending X; a point whose X equals existing ones goes after them.
-    virtual void append(Series series, double x, double y) = 0;
-    virtual void clear(Series series) = 0;
-    // Removes the series' points whose X is x or more.
-    virtual void clearFrom(Series series, double x) = 0;
-
-    // Appends yOfLowByte[lowBytes[i]] at X = firstX + i, as append would one
-    // by one, but in one step, for plotting a whole file. A file holds
-    // millions of readings but a header gives only 256 values, so a view may
-    // keep a byte a point. `summary` holds what the bytes hold, worked out
-    // for a view that keeps the run from index SampleX on (see plotRest).
-    virtual void appendTabulatedRun(Series series, double firstX, const LowByteTable& yOfLowByte,
-                                    LowByteRun lowBytes, const LowByteSummary& summary) {
-        static_cast<void>(summary);
-        for (std::uint8_t lowByte : lowBytes)
-            append(series, firstX++, yOfLowByte[lowByte]);
-    }
 
     // Asked every few thousand readings while a whole file is plotted, after
     // they have been appended: false stops reading further lines, keeping the
@@ -53,7 +94,6 @@ public:
         return true;
     }
 
-    // Chart1's fixed value axis.
     // Throws Failure "Axis Maximum Value must be >= Minimum" when value < minimum.
     virtual void setAxisMaximum(double value) = 0;
     // Throws Failure "Axis Minimum Value must be <= Maximum" when value > maximum.

@@ -14,22 +14,23 @@
 // holds a file name, and runs as usual otherwise. A folder or a device cannot
 // be picked in the dialog, but can reach the program in other ways. Appending
 // points and asking whether to keep plotting go through append(),
-// appendTabulatedRun() and keepPlotting(), for a test to watch or fail them;
+// appendReadings() and keepPlotting(), for a test to watch or fail them;
 // all else goes to the window's own view.
 class AnsweredForm : public TForm1 {
 public:
-    using Series = measurement::PlotView::Series;
     using PlotProgress = measurement::PlotView::PlotProgress;
 
     std::optional<std::string> answer;
 
     AnsweredForm() : own_(view()) { actOn(std::make_unique<AnsweredView>(*this)); }
 
-    virtual void append(Series series, double x, double y) { own_.plot().append(series, x, y); }
-    virtual void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                    measurement::LowByteRun lowBytes,
-                                    const measurement::LowByteSummary& summary) {
-        own_.plot().appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
+    virtual void append(double x, double volts, std::optional<double> degrees) {
+        own_.plot().append(x, volts, degrees);
+    }
+    virtual void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                                const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                                const measurement::BatchSummary* summary) {
+        own_.plot().appendReadings(firstX, volts, degrees, lowBytes, summary);
     }
     virtual bool keepPlotting(const PlotProgress& progress) { return own_.plot().keepPlotting(progress); }
 
@@ -38,14 +39,19 @@ private:
     public:
         explicit AnsweredPlot(AnsweredForm& form) : form_(form), own_(form.own_.plot()) {}
 
-        void append(Series series, double x, double y) override { form_.append(series, x, y); }
-        void appendTabulatedRun(Series series, double firstX, const measurement::LowByteTable& yOfLowByte,
-                                measurement::LowByteRun lowBytes,
-                                const measurement::LowByteSummary& summary) override {
-            form_.appendTabulatedRun(series, firstX, yOfLowByte, lowBytes, summary);
+        void append(double x, double volts, std::optional<double> degrees) override {
+            form_.append(x, volts, degrees);
         }
-        void clear(Series series) override { own_.clear(series); }
-        void clearFrom(Series series, double x) override { own_.clearFrom(series, x); }
+        void appendReadings(double firstX, const measurement::LowByteTable& volts,
+                            const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
+                            const measurement::BatchSummary* summary) override {
+            form_.appendReadings(firstX, volts, degrees, lowBytes, summary);
+        }
+        void clear() override { own_.clear(); }
+        void clearFrom(double x) noexcept override { own_.clearFrom(x); }
+        std::unique_ptr<measurement::BatchSummariser> summariser() const override {
+            return own_.summariser();
+        }
         bool keepPlotting(const PlotProgress& progress) override { return form_.keepPlotting(progress); }
         void setAxisMaximum(double value) override { own_.setAxisMaximum(value); }
         void setAxisMinimum(double value) override { own_.setAxisMinimum(value); }

@@ -27,8 +27,8 @@
 
 #include "answered_form.h"
 #include "chart/measurement_chart.h"
-#include "chart/point_store.h"
 #include "error_report.h"
+#include "model/curve.h"
 #include "temp_folder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -122,7 +122,7 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 
-    const chart::PointStore& points(const char* chart) const {
+    const model::Curve& points(const char* chart) const {
         return child<chart::MeasurementChart>(chart)->points(0);
     }
     int pointCount(const char* chart) const { return static_cast<int>(points(chart).size()); }

@@ -4,9 +4,12 @@
 
 #include <optional>
 
-#include "chart/limits.h"
+#include "model/limits.h"
 
 namespace chart {
+
+// The charts' limits are the model's.
+using model::Limits;
 
 // A zoom in by a notch of the wheel or a key press; its inverse zooms out.
 inline constexpr double zoomInStep = 0.8;
