@@ -16,6 +16,7 @@
 #include "chart/chart_design.h"
 #include "chart/chart_scales.h"
 #include "chart/charts_plot.h"
+#include "chart/file_names.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "export/chart_image.h"
@@ -94,7 +95,7 @@ void checkWithinSamples(const model::PlotModel& plotted, const char* options,
 
 void load(const CommandLine& line, measurement::PlotView& plot) {
     measurement::MeasurementState state;
-    measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(),
+    measurement::loadWholeFile(state, coreFileName(line.file),
                                static_cast<char>(userSeparators().decimal.unicode()), plot);
 }
 
