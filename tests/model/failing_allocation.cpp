@@ -40,12 +40,23 @@ void countAllocation() {
 
 }  // namespace
 
-// The default operator new[] and the nothrow forms come here too.
+// The default operator new[] comes here too.
 void* operator new(std::size_t size) {
     countAllocation();
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
+}
+
+// Replaced as well, so that what they give is freed as it was got: an
+// AddressSanitizer build would otherwise serve them itself (std::stable_sort's
+// buffer) and report the free() below as a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 // The point store's chunks, aligned to huge pages.
