@@ -3,7 +3,6 @@
 #include "headless_export.h"
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "chart/chart_references.h"
 #include "chart/chart_scales.h"
 #include "chart/charts_plot.h"
+#include "chart/file_names.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "export/chart_image.h"
@@ -106,13 +106,12 @@ char decimalSeparator() { return static_cast<char>(userSeparators().decimal.unic
 
 void load(const CommandLine& line, measurement::PlotView& plot) {
     measurement::MeasurementState state;
-    measurement::loadWholeFile(state, QFile::encodeName(line.file).toStdString(), decimalSeparator(), plot);
+    measurement::loadWholeFile(state, coreFileName(line.file), decimalSeparator(), plot);
 }
 
 void compare(const CommandLine& line, model::References& references) {
     for (const QString& file : line.compare)
-        references.add(QFile::encodeName(file).toStdString(), QFileInfo(file).fileName().toStdString(),
-                       decimalSeparator());
+        references.add(coreFileName(file), QFileInfo(file).fileName().toStdString(), decimalSeparator());
 }
 
 void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted,
@@ -151,10 +150,6 @@ void writeImageOf(const CommandLine& line, const model::PlotModel& plotted,
 }  // namespace
 
 int runHeadlessExport(const CommandLine& line) {
-    // As Unix tools do, an export ends quietly when the reader of its output
-    // goes away (`| head`): the default action of SIGPIPE, whatever the
-    // program was started with.
-    std::signal(SIGPIPE, SIG_DFL);
     try {
         model::PlotModel plotted;
         model::References references;

@@ -6,8 +6,6 @@
 // the file's bytes taken in place from its mapping, or copied by reads.
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,33 +48,10 @@ public:
     void setAxisMinimum(double) override {}
 };
 
-// Runs the calling thread, and the threads it starts, on the first of the
-// processors it may use, while it exists.
-class OneCore {
-public:
-    OneCore() {
-        sched_getaffinity(0, sizeof before_, &before_);
-        cpu_set_t first;
-        CPU_ZERO(&first);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before_)) {
-                CPU_SET(cpu, &first);
-                break;
-            }
-        sched_setaffinity(0, sizeof first, &first);
-    }
-    ~OneCore() { sched_setaffinity(0, sizeof before_, &before_); }
-    OneCore(const OneCore&) = delete;
-    OneCore& operator=(const OneCore&) = delete;
-
-private:
-    cpu_set_t before_;
-};
-
 void BM_ReadAndConvert(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
     DiscardingPlot plot;
-    std::optional<OneCore> oneCore;
+    std::optional<OnFirstProcessor> oneCore;
     if (state.range(1) == 1)
         oneCore.emplace();
     measurement::PlatformFile::mapFiles(state.range(2) == 1);

@@ -8,8 +8,7 @@
 #include <map>
 #include <random>
 
-#include <unistd.h>
-
+#include "process_figures.h"
 #include "sample_text.h"
 #include "temp_folder.h"
 
@@ -35,7 +34,7 @@ void writeSampleFile(const std::string& path, std::size_t readings) {
         throw std::runtime_error("cannot write " + path);
     // Written back now, so that the kernel's writing of hundreds of megabytes
     // does not compete with the timed runs that follow.
-    ::sync();
+    flushWrittenFiles();
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include "disk_sync.h"
 
-#include <cerrno>
-
-#include <unistd.h>
+#include "platform_device.h"
 
 namespace device {
 
@@ -31,8 +29,8 @@ QString DiskSync::stop() {
 void DiskSync::sync() {
     if (!dirty_.exchange(false, std::memory_order_relaxed) || error_ != 0)
         return;
-    if (::fdatasync(fileDescriptor_) != 0)
-        error_ = errno;
+    if (const int error = syncToDisk(fileDescriptor_); error != 0)
+        error_ = error;
 }
 
 QString DiskSync::failure() const {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "platform_device.h"
+
 namespace device {
 
 namespace {
@@ -21,40 +23,12 @@ QString existsText(const QString& file) {
     return QStringLiteral("'%1' already exists; a recording never overwrites or appends to a file").arg(file);
 }
 
-// Where the system keeps the port named `name`, as Qt finds it: a path as
-// given, a bare name under /dev.
-QString locationOf(const QString& name) {
-    const bool path = name.startsWith(u'/') || name.startsWith(QLatin1String("./")) ||
-                      name.startsWith(QLatin1String("../"));
-    return path ? name : QStringLiteral("/dev/") + name;
-}
-
-// Qt reports a port it may not open and one another program holds both as a
-// permission error; the port's own permissions tell them apart.
-QString openFailureText(const QSerialPort& port, const QString& name) {
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("The port '%1' does not exist").arg(name);
-    case QSerialPort::PermissionError: {
-        const QFileInfo device(locationOf(name));
-        if (!device.isReadable() || !device.isWritable())
-            return QStringLiteral(
-                       "The port '%1' may not be opened by this user (see the group that owns it, "
-                       "usually dialout)")
-                .arg(name);
-        return QStringLiteral("The port '%1' is busy: another program has it open").arg(name);
-    }
-    default:
-        return QStringLiteral("Cannot open the port '%1': %2").arg(name, port.errorString());
-    }
-}
-
-// Closed at once, deleted once its signal, which may be running, has returned.
-void letGo(std::unique_ptr<QSerialPort>& port, QObject* receiver) {
+// Let go at once, deleted (and so closed) once its signal, which may be
+// running, has returned.
+void letGo(std::unique_ptr<SerialLine>& port, QObject* receiver) {
     if (!port)
         return;
     port->disconnect(receiver);
-    port->close();
     port.release()->deleteLater();
 }
 
@@ -107,41 +81,32 @@ QString PortReader::open() {
     return {};
 }
 
-QString PortReader::openPort(std::unique_ptr<QSerialPort>& port) const {
-    port = std::make_unique<QSerialPort>();
-    port->setPortName(request_.port);
-    // Qt would try a terminal's settings on it and report the system's
+QString PortReader::openPort(std::unique_ptr<SerialLine>& port) const {
+    // A terminal's settings tried on it would be refused with the system's
     // "Inappropriate ioctl for device".
-    const QFileInfo location(locationOf(request_.port));
+    const QFileInfo location(portLocation(request_.port));
     if (location.isFile() || location.isDir())
         return QStringLiteral("'%1' is not a serial port").arg(request_.port);
-    if (!port->open(QIODevice::ReadOnly))
-        return openFailureText(*port, request_.port);
-    if (!port->setBaudRate(request_.baudRate) || !port->setDataBits(QSerialPort::Data8) ||
-        !port->setParity(QSerialPort::NoParity) || !port->setStopBits(QSerialPort::OneStop) ||
-        !port->setFlowControl(QSerialPort::NoFlowControl))
-        return QStringLiteral("Cannot set the port '%1' to %2 baud: %3")
-            .arg(request_.port)
-            .arg(request_.baudRate)
-            .arg(port->errorString());
-    return {};
+    port = makeSerialLine();
+    return port->open(request_.port, request_.baudRate);
 }
 
 void PortReader::listen() {
-    connect(port_.get(), &QSerialPort::readyRead, this, &PortReader::readPort);
-    connect(port_.get(), &QSerialPort::errorOccurred, this, &PortReader::portFailed);
+    connect(port_.get(), &SerialLine::arrived, this, &PortReader::readPort);
+    connect(port_.get(), &SerialLine::lost, this, &PortReader::portFailed);
+    port_->start();
 }
 
 void PortReader::readPort() {
     if (!ended_ && port_)
-        record(port_->readAll());
+        record(port_->takeArrived());
 }
 
 // A port that fails while open has lost its device; what it read before is kept.
-void PortReader::portFailed(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || ended_ || !port_)
+void PortReader::portFailed() {
+    if (ended_ || !port_)
         return;
-    if (!record(port_->readAll()))
+    if (!record(port_->takeArrived()))
         return;
     if (request_.reconnect)
         waitForTheDevice();
@@ -167,7 +132,7 @@ void PortReader::waitForTheDevice() {
 
 // The path is opened anew each time, so a link names the device it points to now.
 void PortReader::lookForTheDevice() {
-    std::unique_ptr<QSerialPort> port;
+    std::unique_ptr<SerialLine> port;
     if (ended_ || !openPort(port).isEmpty())
         return;
     poll_->stop();
@@ -266,8 +231,8 @@ void PortReader::finish() {
         return;
     // What arrived before the stop is part of the recording.
     if (port_) {
-        port_->waitForReadyRead(0);
-        if (!record(port_->readAll()))
+        port_->collect();
+        if (!record(port_->takeArrived()))
             return;
     }
     // A line held back after the device came back is its own after all.

@@ -11,13 +11,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include "device/recorder.h"
 #include "device/recording_request.h"
 #include "device_text.h"
 #include "disk_sync.h"
+#include "serial_line.h"
 
 class QTimer;
 
@@ -60,10 +60,10 @@ private:
     static constexpr std::uint64_t longUnfinishedLine = 1024;
 
     // A port set up as asked, open, or the failure's text.
-    QString openPort(std::unique_ptr<QSerialPort>& port) const;
+    QString openPort(std::unique_ptr<SerialLine>& port) const;
     void listen();
     void readPort();
-    void portFailed(QSerialPort::SerialPortError error);
+    void portFailed();
     // The device went away: waits for it with the file open.
     void waitForTheDevice();
     void lookForTheDevice();
@@ -86,7 +86,7 @@ private:
     RecordingRequest request_;
     DeviceText text_;
     QByteArray scratch_;  // the text of a read
-    std::unique_ptr<QSerialPort> port_;
+    std::unique_ptr<SerialLine> port_;
     QTimer* poll_;  // while waiting for the device
     QFile file_;
     std::unique_ptr<DiskSync> sync_;

@@ -4,21 +4,19 @@
 
 #include <algorithm>
 
-#include <QSerialPortInfo>
+#include "serial_line.h"
 
 namespace device {
 
 QList<SerialPort> availablePorts() {
-    QList<SerialPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append({info.portName(), info.description()});
+    QList<SerialPort> ports = portsFound();
     std::sort(ports.begin(), ports.end(),
               [](const SerialPort& a, const SerialPort& b) { return a.name < b.name; });
     return ports;
 }
 
 QList<qint32> usualBaudRates() {
-    QList<qint32> rates = QSerialPortInfo::standardBaudRates();
+    QList<qint32> rates = standardBaudRates();
     std::sort(rates.begin(), rates.end());
     return rates;
 }

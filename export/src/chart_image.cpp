@@ -3,6 +3,7 @@
 #include "export/chart_image.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -13,13 +14,37 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStringList>
+#ifndef MEMBACA_NO_SVG
 #include <QSvgGenerator>
+#endif
 
 #include "chart/measurement_chart.h"
 #include "export/output_file.h"
 #include "membaca/failure.h"
 
 namespace {
+
+// Qt Svg is left out of a build for a system whose Qt lacks it.
+#ifdef MEMBACA_NO_SVG
+constexpr bool svgWritten = false;
+#else
+constexpr bool svgWritten = true;
+#endif
+
+// The image formats written, by the extensions that name them.
+struct ImageFormatName {
+    ImageFormat format;
+    const char* description;
+    std::array<const char*, 2> extensions;
+};
+constexpr ImageFormatName knownFormats[] = {
+    {ImageFormat::Png, "PNG image", {"png", nullptr}},
+    {ImageFormat::Jpeg, "JPEG image", {"jpg", "jpeg"}},
+    {ImageFormat::Pdf, "PDF document", {"pdf", nullptr}},
+    {ImageFormat::Svg, "SVG image", {"svg", nullptr}},
+};
+constexpr std::span<const ImageFormatName> imageFormats(knownFormats, svgWritten ? 4 : 3);
 
 // Vector formats map a pixel to a point at this resolution.
 constexpr int pixelsPerInch = 96;
@@ -64,6 +89,7 @@ void draw(QCPPainter& painter, std::span<const ChartPicture> charts) {
     }
 }
 
+#ifndef MEMBACA_NO_SVG
 // SVG names each text's font by the family asked for ("Comic Sans MS"),
 // which Qt drew with a substitute where it is missing; another viewer would
 // pick its own. Named instead by the family drawn with, as PDF embeds it.
@@ -81,6 +107,7 @@ QByteArray namingFontsDrawn(const QByteArray& svg) {
     named += QStringView(text).mid(from);
     return named.toUtf8();
 }
+#endif
 
 void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPicture> charts) {
     const QSize total = totalSize(charts);
@@ -93,6 +120,7 @@ void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPic
         QCPPainter painter(&pdf);
         draw(painter, charts);
     } else if (format == ImageFormat::Svg) {
+#ifndef MEMBACA_NO_SVG
         QBuffer drawn;
         drawn.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
@@ -106,6 +134,7 @@ void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPic
         }
         const QByteArray named = namingFontsDrawn(drawn.data());
         file.write({named.constData(), static_cast<std::size_t>(named.size())});
+#endif
     } else {
         const QImage image = chartImage(charts);
         if (image.isNull())
@@ -120,20 +149,35 @@ void writePicture(OutputFile& file, ImageFormat format, std::span<const ChartPic
 
 std::optional<ImageFormat> imageFormatOf(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("png"))
-        return ImageFormat::Png;
-    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
-        return ImageFormat::Jpeg;
-    if (extension == QLatin1String("pdf"))
-        return ImageFormat::Pdf;
-    if (extension == QLatin1String("svg"))
-        return ImageFormat::Svg;
+    for (const ImageFormatName& known : imageFormats)
+        for (const char* name : known.extensions)
+            if (name != nullptr && extension == QLatin1String(name))
+                return known.format;
     return std::nullopt;
 }
 
 QString unknownImageFormatText(const QString& path) {
-    return QStringLiteral("'%1' does not end in .png, .jpg, .jpeg, .pdf or .svg")
-        .arg(QFileInfo(path).fileName());
+    QStringList extensions;
+    for (const ImageFormatName& known : imageFormats)
+        for (const char* name : known.extensions)
+            if (name != nullptr)
+                extensions << QLatin1Char('.') + QLatin1String(name);
+    const QString last = extensions.takeLast();
+    return QStringLiteral("'%1' does not end in %2 or %3%4")
+        .arg(QFileInfo(path).fileName(), extensions.join(QStringLiteral(", ")), last,
+             svgWritten ? QString() : QStringLiteral(" (this build writes no SVG)"));
+}
+
+QStringList imageFileFilters() {
+    QStringList filters;
+    for (const ImageFormatName& known : imageFormats) {
+        QStringList patterns;
+        for (const char* name : known.extensions)
+            if (name != nullptr)
+                patterns << QStringLiteral("*.") + QLatin1String(name);
+        filters << QStringLiteral("%1 (%2)").arg(QLatin1String(known.description), patterns.join(u' '));
+    }
+    return filters;
 }
 
 QImage chartImage(std::span<const ChartPicture> charts) {

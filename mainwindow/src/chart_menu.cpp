@@ -200,10 +200,7 @@ void ChartMenu::open(chart::MeasurementChart* chart, QPoint globalPosition, std:
 
 void ChartMenu::saveImage(chart::MeasurementChart& chart) {
     const std::optional<QString> path =
-        chooseFileToSave(window_, QStringLiteral("Save image"),
-                         {QStringLiteral("PNG image (*.png)"), QStringLiteral("JPEG image (*.jpg *.jpeg)"),
-                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG image (*.svg)")},
-                         sampleName_());
+        chooseFileToSave(window_, QStringLiteral("Save image"), imageFileFilters(), sampleName_());
     if (!path)
         return;
     const BusyCursor busy;

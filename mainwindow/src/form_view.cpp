@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "byte_text_edit.h"
+#include "chart/file_names.h"
 #include "load_progress.h"
 #include "open_dialog.h"
 #include "playback_timer.h"
@@ -58,7 +59,7 @@ std::optional<std::string> TForm1::FormView::chooseFile() {
     const std::optional<QString> chosen = form_.OpenDialog1_->choose();
     if (!chosen)
         return std::nullopt;
-    return QFile::encodeName(*chosen).toStdString();
+    return coreFileName(*chosen);
 }
 
 void TForm1::FormView::terminate() {

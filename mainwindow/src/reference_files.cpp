@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "chart/chart_references.h"
+#include "chart/file_names.h"
 #include "error_report.h"
 #include "load_progress.h"
 #include "membaca/failure.h"
@@ -37,11 +38,11 @@ void ReferenceFiles::compareChosen() {
 void ReferenceFiles::compareWith(const QString& file) {
     try {
         LoadProgress progress(window_);
-        const bool added = references_.add(QFile::encodeName(file).toStdString(),
-                                           QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
-                                           [&progress](const measurement::PlotView::PlotProgress& plotted) {
-                                               return progress.keepGoing(plotted);
-                                           });
+        const bool added =
+            references_.add(coreFileName(file), QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
+                            [&progress](const measurement::PlotView::PlotProgress& plotted) {
+                                return progress.keepGoing(plotted);
+                            });
         if (added)
             show();
     } catch (const std::bad_alloc&) {

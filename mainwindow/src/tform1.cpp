@@ -28,6 +28,7 @@
 #include "byte_text_edit.h"
 #include "chart/chart_cursors.h"
 #include "chart/chart_design.h"
+#include "chart/file_names.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
 #include "chart_menu.h"
@@ -252,10 +253,10 @@ void TForm1::setSampleRate(std::optional<double> readingsASecond) { cursors_->se
 void TForm1::load() { runWithProgress(measurement::Button1Click); }
 
 void TForm1::loadGiven(const QString& file) {
-    runWithProgress([name = QFile::encodeName(file).toStdString()](measurement::MeasurementState& state,
-                                                                   measurement::MainView& view) {
-        measurement::LoadFile(state, view, name);
-    });
+    runWithProgress(
+        [name = coreFileName(file)](measurement::MeasurementState& state, measurement::MainView& view) {
+            measurement::LoadFile(state, view, name);
+        });
 }
 
 void TForm1::openOnStart(const QString& file, bool follow) {
@@ -280,8 +281,7 @@ void TForm1::run(const Operation& operation, Report report) {
     }
     // Remembered past the file's closing, when playback ends or "Reset" runs.
     if (state_.FileOpen)
-        sampleName_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())))
-                          .completeBaseName();
+        sampleName_ = QFileInfo(fromCoreFileName(state_.DataFile.name())).completeBaseName();
     followOpenFile();
 }
 
@@ -311,7 +311,7 @@ void TForm1::readFollowedFile() {
 
 // Following ends only if the recording's file is still the one open.
 void TForm1::endFollowedRecording(const QString& file) {
-    if (state_.FileOpen && state_.DataFile.name() == QFile::encodeName(file).toStdString())
+    if (state_.FileOpen && state_.DataFile.name() == coreFileName(file))
         run(measurement::FollowedFileEnded);
 }
 
@@ -319,7 +319,7 @@ void TForm1::endFollowedRecording(const QString& file) {
 // brought up to date after each.
 void TForm1::followOpenFile() {
     if (measurement::followingActs(state_, view()))
-        follower_->follow(QFile::decodeName(QByteArray::fromStdString(state_.DataFile.name())));
+        follower_->follow(fromCoreFileName(state_.DataFile.name()));
     else
         follower_->stop();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace chart {
 class MeasurementChart;
@@ -16,12 +17,17 @@ class MeasurementChart;
 enum class ImageFormat { Png, Jpeg, Pdf, Svg };
 
 // The format `path`'s extension names, in any case: .png, .jpg or .jpeg,
-// .pdf, .svg. Nothing for another extension or none.
+// .pdf, .svg (where the build has Qt Svg). Nothing for another extension or
+// none.
 std::optional<ImageFormat> imageFormatOf(const QString& path);
 
 // What is wrong with a path of no image format: "'<its file name>' does not
-// end in .png, .jpg, .jpeg, .pdf or .svg".
+// end in .png, .jpg, .jpeg, .pdf or .svg" (without Qt Svg: "... .jpeg or
+// .pdf (this build writes no SVG)").
 QString unknownImageFormatText(const QString& path);
+
+// A save dialog's filters for the formats written, as "PNG image (*.png)".
+QStringList imageFileFilters();
 
 // A chart drawn at `size` pixels, laid out for that size; the chart on the
 // screen is left as it is.

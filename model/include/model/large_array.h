@@ -11,8 +11,9 @@ namespace model {
 // Arrays of many megabytes that are filled once from start to end, as the
 // point store's chunks are. On fresh memory most of a large Load's time went
 // to the first touch of each 4 KiB page; where the system offers huge pages
-// on request (Linux), these arrays ask for them, and one touch maps 2 MiB.
-// Elsewhere they are plain memory. The one place for this platform matter.
+// on request (Linux), these arrays ask for them, and one touch maps 2 MiB;
+// Windows gives large pages to a user who may lock pages in memory.
+// Elsewhere they are plain memory (src/platform_memory_*.cpp).
 
 // Frees what allocateLargeArray gave.
 struct LargeArrayFree {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// POSIX systems; platform_process_windows.cpp is the same for Windows.
 #include "process_figures.h"
+
+#include <sched.h>
 
 #include <ctime>
 #include <fstream>
@@ -33,4 +36,28 @@ double threadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void flushWrittenFiles() { ::sync(); }
+
+OnFirstProcessor::OnFirstProcessor() {
+    cpu_set_t usable;
+    sched_getaffinity(0, sizeof usable, &usable);
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &usable)) {
+            if (before_.empty())
+                CPU_SET(cpu, &first);
+            before_.push_back(cpu);
+        }
+    sched_setaffinity(0, sizeof first, &first);
+}
+
+OnFirstProcessor::~OnFirstProcessor() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    for (const int cpu : before_)
+        CPU_SET(cpu, &usable);
+    sched_setaffinity(0, sizeof usable, &usable);
 }
