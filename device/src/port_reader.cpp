@@ -3,7 +3,6 @@
 #include "port_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include <QFileInfo>
@@ -208,9 +207,9 @@ qint64 PortReader::write(const QByteArray& text) {
 
 void PortReader::wrote(QByteArrayView text) {
     fileSize_ += std::uint64_t(text.size());
-    const auto* lineFeed = static_cast<const char*>(::memrchr(text.data(), '\n', std::size_t(text.size())));
-    const QByteArrayView unfinished =
-        lineFeed ? QByteArrayView(lineFeed + 1, text.data() + text.size()) : text;
+    const qsizetype last = text.lastIndexOf('\n');
+    const bool lineFeed = last >= 0;
+    const QByteArrayView unfinished = lineFeed ? text.sliced(last + 1) : text;
     if (lineFeed)
         lastLineEnd_ = fileSize_ - std::uint64_t(unfinished.size());
     carriageReturnUnfinished_ = (carriageReturnUnfinished_ && !lineFeed) || unfinished.contains('\r');
