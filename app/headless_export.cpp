@@ -33,28 +33,14 @@ namespace {
 
 // Plotting into the model alone, for a CSV: Chart1's value axis is kept as
 // its limits and rules, so that a Load refused there is refused here too.
-class ModelPlot : public measurement::PlotView {
+class ModelPlot : public measurement::PlotViewOver {
 public:
-    explicit ModelPlot(model::PlotModel& plotted) : plotted_(plotted) {}
+    explicit ModelPlot(model::PlotModel& plotted) : PlotViewOver(plotted) {}
 
-    void append(double x, double volts, std::optional<double> degrees) override {
-        plotted_.append(x, volts, degrees);
-    }
-    void appendReadings(double firstX, const measurement::LowByteTable& volts,
-                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
-                        const measurement::BatchSummary* summary) override {
-        plotted_.appendReadings(firstX, volts, degrees, lowBytes, summary);
-    }
-    void clear() override { plotted_.clear(); }
-    void clearFrom(double x) noexcept override { plotted_.clearFrom(x); }
-    std::unique_ptr<measurement::BatchSummariser> summariser() const override {
-        return plotted_.summariser();
-    }
     void setAxisMaximum(double value) override { valueAxis_.setValueMaximum(value); }
     void setAxisMinimum(double value) override { valueAxis_.setValueMinimum(value); }
 
 private:
-    model::PlotModel& plotted_;
     chart::ChartScales valueAxis_{chart1ValueLimits};
 };
 

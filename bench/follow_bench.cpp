@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "answered_form.h"
 #include "offscreen_application.h"
 #include "process_figures.h"
 #include "sample_text.h"
 #include "temp_folder.h"
+#include "timed_form.h"
 
 namespace {
 
@@ -33,41 +33,12 @@ constexpr int linesPerSecond = 1000;
 constexpr int seconds = 5;
 constexpr int lineCount = linesPerSecond * seconds;
 
-// The window, noting when each voltage point reaches the chart's store.
-class TimedForm : public AnsweredForm {
-public:
-    std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(lineCount);
-    int count = 0;
-
-    void append(double x, double volts, std::optional<double> degrees) override {
-        AnsweredForm::append(x, volts, degrees);
-        note(x, 1);
-    }
-    // Following plots what a look brings in batches, as a Load does.
-    void appendReadings(double firstX, const measurement::LowByteTable& volts,
-                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
-                        const measurement::BatchSummary* summary) override {
-        AnsweredForm::appendReadings(firstX, volts, degrees, lowBytes, summary);
-        note(firstX, lowBytes.size());
-    }
-
-private:
-    void note(double firstX, std::size_t points) {
-        const Clock::time_point now = Clock::now();
-        for (std::size_t i = 0; i < points; ++i)
-            if (const double x = firstX + double(i); x >= 0 && x < lineCount) {
-                arrived[static_cast<std::size_t>(x)] = now;
-                ++count;
-            }
-    }
-};
-
 void BM_Follow(benchmark::State& state) {
     ensureOffscreenApplication();
     const TempFolder folder;
     for (auto _ : state) {
         const std::string path = SampleText().writeTo(folder, "device.txt");
-        TimedForm form;
+        TimedForm form(lineCount);
         form.answer = path;
         form.show();
         form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
@@ -94,20 +65,21 @@ void BM_Follow(benchmark::State& state) {
         });
         // Until every line is in, or a second after the last was written.
         runEventsUntil([&] {
-            return form.count == lineCount || Clock::now() > start + std::chrono::seconds(seconds + 1);
+            return form.count == std::size_t(lineCount) ||
+                   Clock::now() > start + std::chrono::seconds(seconds + 1);
         });
         writer.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double followingCpu = processCpuSeconds() - cpuBefore - writerCpu;
 
         std::vector<double> delaysMs;
-        for (int i = 0; i < form.count; ++i)
+        for (std::size_t i = 0; i < form.count; ++i)
             delaysMs.push_back(
                 std::chrono::duration<double, std::milli>(form.arrived[i] - written[i]).count());
         std::sort(delaysMs.begin(), delaysMs.end());
         state.counters["cpu_share_of_one_core"] = followingCpu / elapsed;
-        state.counters["lines_plotted"] = form.count;
-        state.counters["every_line_plotted"] = form.count == lineCount ? 1 : 0;
+        state.counters["lines_plotted"] = double(form.count);
+        state.counters["every_line_plotted"] = form.count == std::size_t(lineCount) ? 1 : 0;
         if (!delaysMs.empty()) {
             state.counters["p99_delay_ms"] = delaysMs[delaysMs.size() * 99 / 100];
             state.counters["max_delay_ms"] = delaysMs.back();

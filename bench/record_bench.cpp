@@ -35,7 +35,6 @@
 #include <thread>
 #include <vector>
 
-#include "answered_form.h"
 #include "chart/measurement_chart.h"
 #include "device/recorder.h"
 #include "export/csv_export.h"
@@ -44,6 +43,7 @@
 #include "pseudo_terminal.h"
 #include "returning_device.h"
 #include "temp_folder.h"
+#include "timed_form.h"
 
 namespace {
 
@@ -55,35 +55,6 @@ int seconds() {
     const char* given = std::getenv("MEMBACA_RECORD_SECONDS");
     return given ? std::max(1, std::atoi(given)) : 60;
 }
-
-// The window, noting when each voltage point reaches the chart's store.
-class TimedForm : public AnsweredForm {
-public:
-    explicit TimedForm(std::size_t readings) : arrived(readings) {}
-    std::vector<Clock::time_point> arrived;
-    std::size_t count = 0;
-
-    void append(double x, double volts, std::optional<double> degrees) override {
-        AnsweredForm::append(x, volts, degrees);
-        note(x, 1);
-    }
-    void appendReadings(double firstX, const measurement::LowByteTable& volts,
-                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
-                        const measurement::BatchSummary* summary) override {
-        AnsweredForm::appendReadings(firstX, volts, degrees, lowBytes, summary);
-        note(firstX, lowBytes.size());
-    }
-
-private:
-    void note(double firstX, std::size_t points) {
-        const Clock::time_point now = Clock::now();
-        for (std::size_t i = 0; i < points; ++i)
-            if (const auto x = static_cast<std::size_t>(firstX) + i; x < arrived.size()) {
-                arrived[x] = now;
-                ++count;
-            }
-    }
-};
 
 // What the device sends for reading i, and the text it leaves in the file.
 std::string sentFor(bool raw, std::size_t i) {

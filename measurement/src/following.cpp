@@ -29,20 +29,10 @@ void stopIfTruncatedOrReplaced(const FollowedFile& followed, MainView& view) {
 // plots: a device's thousands of lines a second cost their runs, not their
 // lines, and the two curves keep their bytes once. Following is no Load: it
 // asks nobody whether to go on.
-class FollowingPlot final : public PlotView {
+class FollowingPlot final : public PlotViewOver {
 public:
-    explicit FollowingPlot(PlotView& view) : view_(view) {}
+    explicit FollowingPlot(PlotView& view) : PlotViewOver(view), view_(view) {}
 
-    void append(double x, double volts, std::optional<double> degrees) override {
-        view_.append(x, volts, degrees);
-    }
-    void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees,
-                        LowBytes lowBytes, const BatchSummary* summary) override {
-        view_.appendReadings(firstX, volts, degrees, lowBytes, summary);
-    }
-    void clear() override { view_.clear(); }
-    void clearFrom(double x) noexcept override { view_.clearFrom(x); }
-    std::unique_ptr<BatchSummariser> summariser() const override { return view_.summariser(); }
     void setAxisMaximum(double value) override { view_.setAxisMaximum(value); }
     void setAxisMinimum(double value) override { view_.setAxisMinimum(value); }
 

@@ -13,22 +13,11 @@ namespace model {
 namespace {
 
 // Plotting into a reference's curves: Chart1's axis is the main curves'.
-class ReferencePlot : public measurement::PlotView {
+class ReferencePlot : public measurement::PlotViewOver {
 public:
     ReferencePlot(PlotModel& curves, const std::function<bool(const PlotProgress&)>& keepGoing)
-        : curves_(curves), keepGoing_(keepGoing) {}
+        : PlotViewOver(curves), keepGoing_(keepGoing) {}
 
-    void append(double x, double volts, std::optional<double> degrees) override {
-        curves_.append(x, volts, degrees);
-    }
-    void appendReadings(double firstX, const measurement::LowByteTable& volts,
-                        const measurement::LowByteTable& degrees, measurement::LowBytes lowBytes,
-                        const measurement::BatchSummary* summary) override {
-        curves_.appendReadings(firstX, volts, degrees, lowBytes, summary);
-    }
-    void clear() override { curves_.clear(); }
-    void clearFrom(double x) noexcept override { curves_.clearFrom(x); }
-    std::unique_ptr<measurement::BatchSummariser> summariser() const override { return curves_.summariser(); }
     bool keepPlotting(const PlotProgress& progress) override {
         stopped_ = keepGoing_ && !keepGoing_(progress);
         return !stopped_;
@@ -39,7 +28,6 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
-    PlotModel& curves_;
     const std::function<bool(const PlotProgress&)>& keepGoing_;
     bool stopped_ = false;
 };

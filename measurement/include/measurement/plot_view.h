@@ -100,4 +100,25 @@ public:
     virtual void setAxisMinimum(double value) = 0;
 };
 
+// A view that plots into another's curves: for one that adds only its own
+// value axis or progress. The curves must outlive it.
+class PlotViewOver : public PlotView {
+public:
+    explicit PlotViewOver(PlotCurves& curves) : curves_(curves) {}
+
+    void append(double x, double volts, std::optional<double> degrees) override {
+        curves_.append(x, volts, degrees);
+    }
+    void appendReadings(double firstX, const LowByteTable& volts, const LowByteTable& degrees,
+                        LowBytes lowBytes, const BatchSummary* summary) override {
+        curves_.appendReadings(firstX, volts, degrees, lowBytes, summary);
+    }
+    void clear() override { curves_.clear(); }
+    void clearFrom(double x) noexcept override { curves_.clearFrom(x); }
+    std::unique_ptr<BatchSummariser> summariser() const override { return curves_.summariser(); }
+
+private:
+    PlotCurves& curves_;
+};
+
 }  // namespace measurement
