@@ -3,6 +3,8 @@
 #include "axis_labels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace chart {
 
@@ -67,6 +69,46 @@ bool AxisLabels::generateTime(const QFontMetricsF& metrics, QVector<double>& tic
             tickLabels->append(QString::fromStdString(label.text));
     }
     return true;
+}
+
+namespace {
+
+constexpr double largest = std::numeric_limits<double>::max();
+
+}  // namespace
+
+// QCustomPlot maps a coordinate through the axis' span, which must be
+// positive and finite: only rounding takes a chart's limits beyond the
+// largest double, and the largest double, with no room above, is shown one
+// double in.
+Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps) {
+    QCPRange range;
+    if (limits.maximum > limits.minimum) {
+        if (!std::isfinite(limits.maximum - limits.minimum)) {
+            const double middle = limits.minimum / 2 + limits.maximum / 2;
+            const double half = std::nextafter(largest, 0.0) / 2;
+            limits = {middle - half, middle + half};
+        }
+        range = {limits.minimum, limits.maximum};
+    } else {
+        double value = limits.minimum;
+        if (std::abs(value) == largest)
+            value = std::nextafter(value, 0.0);
+        const double half = std::max(1.0, std::min(std::abs(value) / 2, largest - std::abs(value)));
+        limits = {value, value};
+        range = {value - half, value + half};
+    }
+    labels.setLimits(limits, steps);
+    // setRange() ignores spans beyond 1e250 or below 1e-280; the ends set one
+    // by one take any, set in the order that keeps them apart on the way.
+    if (range.lower < axis->range().upper) {
+        axis->setRangeLower(range.lower);
+        axis->setRangeUpper(range.upper);
+    } else {
+        axis->setRangeUpper(range.upper);
+        axis->setRangeLower(range.lower);
+    }
+    return limits;
 }
 
 }  // namespace chart

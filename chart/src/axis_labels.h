@@ -57,4 +57,10 @@ private:
     int lengthUsed_ = -1;
 };
 
+// Shows `limits` on the axis and its labels; returns the limits shown, which
+// differ only where QCustomPlot could not map them: a span beyond the largest
+// double is cut to the largest around its middle, and equal limits are shown
+// around their value, which then sits at the axis' middle.
+Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps);
+
 }  // namespace chart

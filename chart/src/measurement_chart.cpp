@@ -29,45 +29,6 @@ namespace {
 
 constexpr int redrawIntervalMs = 16;  // about the screen's pace
 
-constexpr double largest = std::numeric_limits<double>::max();
-
-// Shows `limits` on the axis and its labels; returns the limits shown, which
-// differ only where QCustomPlot could not map them. It maps a coordinate
-// through the axis' span, which must be positive and finite: a span beyond
-// the largest double (only rounding takes a chart's limits there) is cut to
-// the largest around its middle, and equal limits are shown around their
-// value, which then sits at the axis' middle (the largest double, with no
-// room above, one double in).
-Limits showLimits(QCPAxis* axis, AxisLabels& labels, Limits limits, LabelSteps steps) {
-    QCPRange range;
-    if (limits.maximum > limits.minimum) {
-        if (!std::isfinite(limits.maximum - limits.minimum)) {
-            const double middle = limits.minimum / 2 + limits.maximum / 2;
-            const double half = std::nextafter(largest, 0.0) / 2;
-            limits = {middle - half, middle + half};
-        }
-        range = {limits.minimum, limits.maximum};
-    } else {
-        double value = limits.minimum;
-        if (std::abs(value) == largest)
-            value = std::nextafter(value, 0.0);
-        const double half = std::max(1.0, std::min(std::abs(value) / 2, largest - std::abs(value)));
-        limits = {value, value};
-        range = {value - half, value + half};
-    }
-    labels.setLimits(limits, steps);
-    // setRange() ignores spans beyond 1e250 or below 1e-280; the ends set one
-    // by one take any, set in the order that keeps them apart on the way.
-    if (range.lower < axis->range().upper) {
-        axis->setRangeLower(range.lower);
-        axis->setRangeUpper(range.upper);
-    } else {
-        axis->setRangeUpper(range.upper);
-        axis->setRangeLower(range.lower);
-    }
-    return limits;
-}
-
 std::optional<double> commonValue(Limits limits) {
     if (limits.minimum == limits.maximum)
         return limits.minimum;
