@@ -374,6 +374,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
         throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
     line.compare = parser.values(options.compare);
+    if (line.action == CommandLine::Action::Alarms && !line.compare.isEmpty())
+        throw UsageError("--compare does not go with --alarms.");
     if (line.compare.size() > qsizetype(model::References::most))
         throw UsageError(QStringLiteral("--compare takes four files at most, not %1.")
                              .arg(line.compare.size())

@@ -28,8 +28,9 @@ bool TForm1::FormView::Plot::keepPlotting(const PlotProgress& progress) {
 }
 
 void TForm1::FormView::Plot::clear() {
-    ChartsPlot::clear();
+    // First: the curves are empty even when telling the charts fails.
     form_.alarms_->cleared();
+    ChartsPlot::clear();
 }
 
 void TForm1::FormView::Plot::clearFrom(double x) noexcept {

@@ -140,6 +140,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--alarm-above and --alarm-below go with the window, --export or --alarms."},
         {{"--alarms", "--follow", "--alarm-above", "30", "good.txt"},
          "--follow goes with FILE alone, without an export."},
+        {{"--alarms", "--alarm-above", "30", "--compare", "old.txt", "good.txt"},
+         "--compare does not go with --alarms."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
