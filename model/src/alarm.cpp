@@ -189,9 +189,8 @@ void AlarmWatch::beyond(const Curve& curve, std::size_t begin, std::size_t end, 
             close(curve);
         open_ = Stretch{side, curve.x(begin), extreme, begin, end - 1, false};
     }
-    // A listed one is brought up to date as it ends.
-    if (!open_->listed)
-        settle(curve);
+    // Listed, or brought up to date, as it ends or the look does: X
+    // ascend, so it lasts the delay then if ever on the way.
 }
 
 void AlarmWatch::settle(const Curve& curve) {
@@ -209,7 +208,7 @@ void AlarmWatch::settle(const Curve& curve) {
 }
 
 void AlarmWatch::close(const Curve& curve) {
-    if (open_ && open_->listed)
+    if (open_)
         settle(curve);
     open_.reset();
 }
