@@ -92,10 +92,29 @@ struct Options {
                        "(\"Compare with file…\" in the window); up to four times."),
         QStringLiteral("FILE")};
 
+    QCommandLineOption alarms{
+        QStringLiteral("alarms"),
+        QStringLiteral("Prints the excursions of FILE's degrees beyond the alarm's limits as CSV "
+                       "(from,to,samples,seconds,extreme) without opening a window; exits with 3 when "
+                       "there are any.")};
+    QCommandLineOption alarmAbove{QStringLiteral("alarm-above"),
+                                  QStringLiteral("An alarm when the degrees rise above C (\"Alarm…\" in "
+                                                 "the window); drawn into --export's IMAGE."),
+                                  QStringLiteral("C")};
+    QCommandLineOption alarmBelow{QStringLiteral("alarm-below"),
+                                  QStringLiteral("An alarm when the degrees fall below C."),
+                                  QStringLiteral("C")};
+    QCommandLineOption alarmAfter{
+        QStringLiteral("alarm-after"),
+        QStringLiteral("Only once beyond a limit for this long: seconds at --rate, else samples "
+                       "(default 0)."),
+        QStringLiteral("SECONDS")};
+
     QList<QCommandLineOption> all() const {
-        return {help,    version, follow,    exportImage,     size,     exportCsv, rate,
-                cursors, from,    to,        serial,          baud,     record,    lowest,
-                range,   raw,     reconnect, carriageReturns, timeAxis, compare};
+        return {help,     version, follow, exportImage, size,       exportCsv,
+                rate,     cursors, from,   to,          serial,     baud,
+                record,   lowest,  range,  raw,         reconnect,  carriageReturns,
+                timeAxis, compare, alarms, alarmAbove,  alarmBelow, alarmAfter};
     }
 };
 
@@ -177,6 +196,37 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
             throw UsageError("--time-axis needs --rate.");
         line.timeAxis = true;
     }
+}
+
+// The alarm's limits, once the action and the rate are known.
+void readAlarms(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+    const bool limited = parser.isSet(options.alarmAbove) || parser.isSet(options.alarmBelow);
+    if (line.action == CommandLine::Action::Alarms && !limited)
+        throw UsageError("--alarms needs --alarm-above or --alarm-below.");
+    if (parser.isSet(options.alarmAfter) && !limited)
+        throw UsageError("--alarm-after needs --alarm-above or --alarm-below.");
+    if (!limited)
+        return;
+    if (line.action == CommandLine::Action::ExportCsv)
+        throw UsageError("--alarm-above and --alarm-below go with the window, --export or --alarms.");
+    model::AlarmLimits limits;
+    if (parser.isSet(options.alarmAbove))
+        limits.above = numberOf(QStringLiteral("--alarm-above"), parser.value(options.alarmAbove));
+    if (parser.isSet(options.alarmBelow))
+        limits.below = numberOf(QStringLiteral("--alarm-below"), parser.value(options.alarmBelow));
+    if (limits.above && limits.below && !(*limits.below < *limits.above))
+        throw UsageError("--alarm-below must lie below --alarm-above.");
+    if (parser.isSet(options.alarmAfter)) {
+        const QString typed = parser.value(options.alarmAfter);
+        const double after = numberOf(QStringLiteral("--alarm-after"), typed);
+        limits.after = line.rate ? after * *line.rate : after;
+        if (after < 0 || !std::isfinite(limits.after))
+            throw UsageError(QStringLiteral("--alarm-after takes 0 or more seconds (samples without "
+                                            "--rate), not '%1'.")
+                                 .arg(typed)
+                                 .toStdString());
+    }
+    line.alarms = limits;
 }
 
 // --serial and the options that go with it; nothing when not given.
@@ -291,6 +341,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const bool csv = parser.isSet(options.exportCsv);
     if (image && csv)
         throw UsageError("--export and --export-csv cannot be given together.");
+    if (parser.isSet(options.alarms) && (image || csv))
+        throw UsageError("--alarms cannot be given with --export or --export-csv.");
+    if (parser.isSet(options.alarms))
+        line.action = CommandLine::Action::Alarms;
     if (parser.isSet(options.size) && !image)
         throw UsageError("--size goes with --export.");
     if (image) {
@@ -315,10 +369,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (line.follow && (line.action != CommandLine::Action::Window || line.file.isEmpty()))
         throw UsageError("--follow goes with FILE alone, without an export.");
     readMeasuring(parser, options, line);
+    readAlarms(parser, options, line);
     line.recording = recordingOf(parser, options);
     if (line.recording && (line.action != CommandLine::Action::Window || !line.file.isEmpty() || line.follow))
         throw UsageError("--serial records into --record FILE alone, without FILE, --follow or an export.");
     line.compare = parser.values(options.compare);
+    if (line.action == CommandLine::Action::Alarms && !line.compare.isEmpty())
+        throw UsageError("--compare does not go with --alarms.");
     if (line.compare.size() > qsizetype(model::References::most))
         throw UsageError(QStringLiteral("--compare takes four files at most, not %1.")
                              .arg(line.compare.size())
@@ -329,12 +386,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 QString usageText() {
     return QStringLiteral(
         "Usage: membaca [FILE]\n"
-        "       membaca [--rate HZ] [--compare FILE]... [--follow] FILE\n"
-        "       membaca [--rate HZ] [--compare FILE]... --serial PORT [--baud N] --record FILE\n"
+        "       membaca [--rate HZ] [--compare FILE]... [ALARM] [--follow] FILE\n"
+        "       membaca [--rate HZ] [--compare FILE]... [ALARM] --serial PORT [--baud N] --record FILE\n"
         "               [--lowest L --range R [--raw]] [--cr] [--reconnect]\n"
         "       membaca --export IMAGE [--size WxH] [--cursors A,B] [--rate HZ [--time-axis]]\n"
-        "               [--compare FILE]... FILE\n"
-        "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] [--compare FILE]... FILE\n");
+        "               [--compare FILE]... [ALARM] FILE\n"
+        "       membaca --export-csv CSV [--from A] [--to B] [--rate HZ] [--compare FILE]... FILE\n"
+        "       membaca --alarms [--rate HZ] ALARM FILE\n"
+        "where ALARM is --alarm-above C and/or --alarm-below C [--alarm-after SECONDS]\n");
 }
 
 QString helpText() {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "device/recording_request.h"
+#include "model/alarm.h"
 
 // A number given on the command line, and its text as typed, which messages
 // about it quote (a value such as 99999999999999999999 is not what it reads as).
@@ -25,6 +26,7 @@ struct CommandLine {
         Window,       // the window, loading `file` at start unless it is empty
         ExportImage,  // both charts of `file` into the image `output`, without a window
         ExportCsv,    // the readings of `file` into the CSV file `output`, without a window
+        Alarms,       // the excursions of `file` beyond `alarms` as CSV on standard output, no window
         Help,
         Version,
     };
@@ -41,6 +43,8 @@ struct CommandLine {
     std::optional<TypedNumber> to;
     QStringList compare;    // files drawn beside `file`'s curves, at most four
     bool timeAxis = false;  // the image's sample axes in time at `rate`
+    // Limits on the degrees, their delay in samples, when given.
+    std::optional<model::AlarmLimits> alarms;
 };
 
 // A command line that asks for nothing membaca does; what() says what is wrong.
@@ -56,7 +60,9 @@ public:
 // B not before A), --from A and --to B (with --export-csv only; B not before A), -h/--help and -v/--version;
 // --serial PORT with --record FILE (and optionally --baud N, a whole number from 1 to 2147483647; --lowest L
 // with --range R; --raw, which needs them; --cr, not with --raw; --reconnect), the window's and without FILE;
-// --time-axis (with --export and --rate); single-dash words are read as long
+// --time-axis (with --export and --rate); --alarm-above C and --alarm-below C (below under above)
+// with --alarm-after SECONDS (samples without --rate; 0 or more), with the window, --export and
+// --alarms, which needs a limit; single-dash words are read as long
 // options, so Qt's own (-style, -reverse...) are unknown. The exports take exactly one FILE, the window at
 // most one; IMAGE must end in .png, .jpg, .jpeg, .pdf or .svg, and no name may be empty. Throws UsageError
 // otherwise; an unknown option is quoted as typed ("Unknown option '--frobnicate'."), and a value forgotten

@@ -21,10 +21,12 @@
 #include "chart/file_names.h"
 #include "chart/measurement_chart.h"
 #include "chart/regional_settings.h"
+#include "export/alarm_csv.h"
 #include "export/chart_image.h"
 #include "export/csv_export.h"
 #include "measurement/headless_load.h"
 #include "measurement/report_text.h"
+#include "model/alarm.h"
 #include "model/cursor_measurement.h"
 #include "model/plot_model.h"
 #include "model/references.h"
@@ -112,8 +114,10 @@ void writeCsvOf(const CommandLine& line, const model::PlotModel& plotted,
     writeCsv(line.output, plotted.volts(), plotted.degrees(), samples, {}, line.rate, &references);
 }
 
+// `alarms` is drawn by the charts: it outlives them.
 void writeImageOf(const CommandLine& line, const model::PlotModel& plotted,
-                  const model::References& references, HeadlessCharts& charts) {
+                  const model::References& references, HeadlessCharts& charts,
+                  std::optional<model::AlarmWatch>& alarms) {
     chart::showReferences(charts.volts(), charts.degrees(), references);
     chart::ChartCursors& cursors = charts.cursors();
     cursors.setRate(line.rate);
@@ -125,6 +129,11 @@ void writeImageOf(const CommandLine& line, const model::PlotModel& plotted,
     if (line.timeAxis)
         for (const DesignedChart* chart : {&charts.volts(), &charts.degrees()})
             chart->chart->setTimeAxis(line.rate);
+    if (line.alarms) {
+        alarms.emplace(*line.alarms);
+        alarms->takeIn(plotted.degrees());
+        charts.degrees().chart->setAlarms(&*alarms);
+    }
     // Twice the charts' size in the window unless told.
     const std::array pictures{
         ChartPicture{charts.volts().chart, line.size.value_or(charts.volts().chart->size() * 2)},
@@ -139,16 +148,25 @@ int runHeadlessExport(const CommandLine& line) {
     try {
         model::PlotModel plotted;
         model::References references;
+        if (line.action == CommandLine::Action::Alarms) {
+            ModelPlot plot(plotted);
+            load(line, plot);
+            const std::vector<model::Excursion> excursions =
+                model::excursionsOf(plotted.degrees(), *line.alarms);
+            writeAlarmsCsv(QStringLiteral("-"), excursions, line.rate);
+            return excursions.empty() ? 0 : 3;
+        }
         if (line.action == CommandLine::Action::ExportCsv) {
             ModelPlot plot(plotted);
             load(line, plot);
             compare(line, references);
             writeCsvOf(line, plotted, references);
         } else {
+            std::optional<model::AlarmWatch> alarms;
             HeadlessCharts charts(plotted, references);
             load(line, charts.plot());
             compare(line, references);
-            writeImageOf(line, plotted, references, charts);
+            writeImageOf(line, plotted, references, charts, alarms);
         }
         return 0;
     } catch (const UsageError& error) {

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool exporting = line.action != CommandLine::Action::Window;
-    const bool exportingCsv = line.action == CommandLine::Action::ExportCsv;
+    const bool exportingCsv =
+        line.action == CommandLine::Action::ExportCsv || line.action == CommandLine::Action::Alarms;
     std::unique_ptr<QTemporaryDir> headless;
     if (exporting) {
         headless = prepareHeadlessRun();
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return runHeadlessExport(line);
     TForm1 form;
     form.setSampleRate(line.rate);
+    form.setAlarmLimits(line.alarms);
     form.show();
     if (!line.file.isEmpty())
         QMetaObject::invokeMethod(

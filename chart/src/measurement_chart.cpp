@@ -10,6 +10,7 @@
 
 #include <QShortcut>
 
+#include "alarm_layer.h"
 #include "axis_labels.h"
 #include "chart/chart_cursors.h"
 #include "chart_keys.h"
@@ -442,6 +443,18 @@ void MeasurementChart::setStatusLine(const QString& text) {
     if (statusLine_->text() == text)
         return;
     statusLine_->setText(text);
+    scheduleRedraw();
+}
+
+void MeasurementChart::setAlarms(const model::AlarmWatch* alarms) {
+    if (!alarmLayer_) {
+        if (!alarms)
+            return;
+        // Behind the references and the curves, over the grid.
+        addLayer(QStringLiteral("alarms"), layer(QStringLiteral("references")), QCustomPlot::limBelow);
+        alarmLayer_ = new AlarmLayer(*this);
+    }
+    alarmLayer_->setAlarms(alarms);
     scheduleRedraw();
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv_numbers.h"
 #include "export/output_file.h"
 
 namespace {
@@ -23,10 +24,9 @@ namespace {
 constexpr std::size_t blockBytes = std::size_t{1} << 20;
 // Lines written between two calls of the progress callback: about a block.
 constexpr std::size_t linesABatch = std::size_t{1} << 15;
-// Room for the longest text of a double, in the shortest form.
-constexpr std::size_t longestNumber = 32;
-
-char* writeNumber(char* at, double value) { return std::to_chars(at, at + longestNumber, value).ptr; }
+using csv::longestNumber;
+using csv::writeNumber;
+using csv::writeSample;
 
 // Shortest round-trip formatting costs more than the rest of a line, and a
 // series holds few distinct values (a byte's worth per header): each value's
@@ -53,15 +53,6 @@ private:
     };
     std::array<Slot, 1024> slots_{};
 };
-
-// Sample numbers run on by one: whole ones are written as integers (as
-// shortest doubles they would read 1e+08 among their neighbours).
-char* writeSample(char* at, double x) {
-    constexpr double exactIntegers = 9007199254740992.0;  // 2^53
-    if (std::abs(x) <= exactIntegers && x == std::trunc(x) && !(x == 0 && std::signbit(x)))
-        return std::to_chars(at, at + longestNumber, static_cast<std::int64_t>(x)).ptr;
-    return writeNumber(at, x);
-}
 
 // The header's text of the column `kind`:`name`, quoted where it must be.
 std::string field(std::string_view kind, std::string_view name) {

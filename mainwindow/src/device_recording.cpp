@@ -218,6 +218,8 @@ void DeviceRecording::updateStatus() {
 void DeviceRecording::showWindow() {
     if (!shown_) {
         shown_ = new RecordingWindow(window_, stop_);
+        for (const std::function<QWidget*()>& make : sections_)
+            shown_->addSection(make());
         shown_->begin(recorder_.request());
         eventsShown_ = 0;
     }

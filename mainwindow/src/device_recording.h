@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -59,6 +60,8 @@ public:
     void start(device::RecordingRequest request);
     // Stops the recording, if any; a failure of its last writes is reported.
     void stop();
+    // A section the Recording window shows after its own, made when the window is.
+    void addWindowSection(std::function<QWidget*()> make) { sections_.push_back(std::move(make)); }
 
     // "Recording PORT: N readings" while recording, empty otherwise.
     QString statusLine() const;
@@ -88,7 +91,8 @@ private:
     QAction* windowCommand_;
     chart::MeasurementChart* statusChart_;
     RecordingWindow* shown_ = nullptr;  // once asked for
-    std::size_t eventsShown_ = 0;       // by shown_
+    std::vector<std::function<QWidget*()>> sections_;
+    std::size_t eventsShown_ = 0;  // by shown_
     QTimer statusTimer_;
     QTimer look_;            // one look at the file serves the device's writes until then
     bool loaded_ = false;    // the file was given to following

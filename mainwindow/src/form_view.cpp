@@ -16,6 +16,7 @@
 #include "load_progress.h"
 #include "open_dialog.h"
 #include "playback_timer.h"
+#include "window_alarms.h"
 
 TForm1::FormView::FormView(TForm1& form) : form_(form), plot_(form) {}
 
@@ -24,6 +25,17 @@ TForm1::FormView::Plot::Plot(TForm1& form)
 
 bool TForm1::FormView::Plot::keepPlotting(const PlotProgress& progress) {
     return !form_.loadProgress_ || form_.loadProgress_->keepGoing(progress);
+}
+
+void TForm1::FormView::Plot::clear() {
+    // First: the curves are empty even when telling the charts fails.
+    form_.alarms_->cleared();
+    ChartsPlot::clear();
+}
+
+void TForm1::FormView::Plot::clearFrom(double x) noexcept {
+    ChartsPlot::clearFrom(x);
+    form_.alarms_->cut();
 }
 
 ByteTextEdit* TForm1::FormView::edit(EditBox box) const {

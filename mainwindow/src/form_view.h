@@ -33,6 +33,9 @@ private:
     public:
         explicit Plot(TForm1& form);
         bool keepPlotting(const PlotProgress& progress) override;
+        // The alarms are told, as they look only at what was added.
+        void clear() override;
+        void clearFrom(double x) noexcept override;
 
     private:
         TForm1& form_;

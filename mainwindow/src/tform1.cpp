@@ -46,6 +46,7 @@
 #include "playback_timer.h"
 #include "program_icon.h"
 #include "reference_files.h"
+#include "window_alarms.h"
 
 namespace {
 
@@ -197,9 +198,11 @@ void TForm1::addCommands() {
         this, *reports_, plotted_, {Chart1_, Chart2_}, separators_, [this] { return sampleName_; }, *cursors_,
         *referenceFiles_);
     follower_ = new FileFollower(this);
+    alarms_ = new WindowAlarms(this, plotted_.degrees(), Chart2_, *cursors_, separators_);
     addRecording();
     chartMenu->addWindowCommands({FollowFile_, Reload_, recording_->recordAction(), recording_->stopAction(),
                                   recording_->windowAction()});
+    chartMenu->addWindowCommands({alarms_->alarmAction(), alarms_->alarmsAction()});
 }
 
 // The recording's file is followed as "Follow file" follows.
@@ -214,6 +217,7 @@ void TForm1::addRecording() {
                             Chart1_);
     for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
         chart->setReadoutNote([this] { return recording_->statusLine(); });
+    recording_->addWindowSection([this] { return alarms_->recordingSection(); });
 }
 
 void TForm1::recordOnStart(const device::RecordingRequest& request) { recording_->start(request); }
@@ -244,11 +248,15 @@ void TForm1::bindEvents() {
     for (chart::MeasurementChart* chart : {Chart1_, Chart2_})
         connect(chart, &chart::MeasurementChart::outOfMemory, this,
                 [this] { reports_->showAfterTick(std::make_exception_ptr(std::bad_alloc())); });
-    connect(Timer1_, &PlaybackTimer::tick, this,
-            [this] { run(measurement::Timer1Timer, Report::afterTick); });
+    connect(Timer1_, &PlaybackTimer::tick, this, [this] {
+        const QScopedValueRollback following(followedNews_, measurement::followingActs(state_, view()));
+        run(measurement::Timer1Timer, Report::afterTick);
+    });
 }
 
 void TForm1::setSampleRate(std::optional<double> readingsASecond) { cursors_->setRate(readingsASecond); }
+
+void TForm1::setAlarmLimits(std::optional<model::AlarmLimits> limits) { alarms_->setLimits(limits); }
 
 void TForm1::load() { runWithProgress(measurement::Button1Click); }
 
@@ -279,6 +287,7 @@ void TForm1::run(const Operation& operation, Report report) {
         else
             reports_->showAfterTick(std::current_exception());
     }
+    alarms_->look(followedNews_);
     // Remembered past the file's closing, when playback ends or "Reset" runs.
     if (state_.FileOpen)
         sampleName_ = QFileInfo(fromCoreFileName(state_.DataFile.name())).completeBaseName();
@@ -296,9 +305,15 @@ void TForm1::runWithProgress(const Operation& operation) {
     news_->loadDone();
 }
 
-void TForm1::loadRecording(const QString& file) { openOnStart(file, true); }
+// What a recording or a followed file brings may set off alarms; what a
+// followed file held before is only listed.
+void TForm1::loadRecording(const QString& file) {
+    const QScopedValueRollback following(followedNews_, true);
+    openOnStart(file, true);
+}
 
 void TForm1::readFollowedFile() {
+    const QScopedValueRollback following(followedNews_, true);
     run(
         [this](measurement::MeasurementState& state, measurement::MainView& view) {
             // A device may bring thousands of lines a look.
@@ -311,8 +326,10 @@ void TForm1::readFollowedFile() {
 
 // Following ends only if the recording's file is still the one open.
 void TForm1::endFollowedRecording(const QString& file) {
-    if (state_.FileOpen && state_.DataFile.name() == coreFileName(file))
+    if (state_.FileOpen && state_.DataFile.name() == coreFileName(file)) {
+        const QScopedValueRollback following(followedNews_, true);
         run(measurement::FollowedFileEnded);
+    }
 }
 
 // Every operation may open, close or end following a file, so the watch is

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -119,6 +120,28 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--export-csv", "out.csv", "--rate", "2", "--time-axis", "good.txt"},
          "--time-axis goes with --export."},
         {{"--export", "out.png", "--time-axis", "good.txt"}, "--time-axis needs --rate."},
+        {{"--alarms", "good.txt"}, "--alarms needs --alarm-above or --alarm-below."},
+        {{"--alarms", "--alarm-after", "2", "good.txt"}, "--alarms needs --alarm-above or --alarm-below."},
+        {{"--alarm-after", "2", "good.txt"}, "--alarm-after needs --alarm-above or --alarm-below."},
+        {{"--alarms", "--alarm-above", "hot", "good.txt"}, "--alarm-above takes a number, not 'hot'."},
+        {{"--alarms", "--alarm-below", "1,5", "good.txt"}, "--alarm-below takes a number, not '1,5'."},
+        {{"--alarms", "--alarm-above", "nan", "good.txt"}, "--alarm-above takes a number, not 'nan'."},
+        {{"--alarms", "--alarm-above", "", "good.txt"}, "C is missing after --alarm-above."},
+        {{"--alarms", "--alarm-above", "30", "--alarm-after", "-1", "good.txt"},
+         "--alarm-after takes 0 or more seconds (samples without --rate), not '-1'."},
+        {{"--alarms", "--alarm-above", "30", "--alarm-after", "1e308", "--rate", "10", "good.txt"},
+         "--alarm-after takes 0 or more seconds (samples without --rate), not '1e308'."},
+        {{"--alarms", "--alarm-above", "30", "--alarm-below", "30", "good.txt"},
+         "--alarm-below must lie below --alarm-above."},
+        {{"--alarms", "--alarm-above", "30"}, "FILE is missing."},
+        {{"--alarms", "--export-csv", "out.csv", "--alarm-above", "30", "good.txt"},
+         "--alarms cannot be given with --export or --export-csv."},
+        {{"--export-csv", "out.csv", "--alarm-below", "0", "good.txt"},
+         "--alarm-above and --alarm-below go with the window, --export or --alarms."},
+        {{"--alarms", "--follow", "--alarm-above", "30", "good.txt"},
+         "--follow goes with FILE alone, without an export."},
+        {{"--alarms", "--alarm-above", "30", "--compare", "old.txt", "good.txt"},
+         "--compare does not go with --alarms."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -203,6 +226,34 @@ TEST(CommandLine, RecordingKeepsThePortRateFileAndHeaderAsTyped) {
     EXPECT_TRUE(unattended.recording->carriageReturnsEndLines);
 }
 
+TEST(CommandLine, AlarmsTakeTheirLimitsAndTheirDelayInSamplesAtTheRate) {
+    struct Case {
+        QStringList arguments;
+        Action action;
+        std::optional<model::AlarmLimits> alarms;
+    };
+    const Case cases[] = {
+        {{"good.txt"}, Action::Window, std::nullopt},
+        {{"--alarm-above", "30", "--follow", "good.txt"}, Action::Window, model::AlarmLimits{30, {}, 0}},
+        {{"--alarm-below", "-5.5", "--alarm-after", "12", "--serial", "ttyS0", "--record", "new.txt"},
+         Action::Window,
+         model::AlarmLimits{{}, -5.5, 12}},
+        {{"--alarms", "--alarm-above", "30", "--alarm-below", "-10", "--alarm-after", "2.5", "--rate", "4",
+          "good.txt"},
+         Action::Alarms,
+         model::AlarmLimits{30, -10, 10}},
+        {{"--export", "out.png", "--alarm-above", "1e3", "good.txt"},
+         Action::ExportImage,
+         model::AlarmLimits{1000, {}, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.alarms, c.alarms);
+    }
+}
+
 TEST(CommandLine, TimeAxisGoesWithAnImageAndARate) {
     EXPECT_FALSE(parseCommandLine({"--export", "out.png", "--rate", "2", "good.txt"}).timeAxis);
     const CommandLine line =
@@ -275,6 +326,10 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
          0,
          "",
          {"out.png"}},
+        {{"--export", "out.png", "--alarm-above", "20", "--alarm-after", "2", "good.txt"},
+         0,
+         "",
+         {"out.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -290,6 +345,54 @@ TEST(HeadlessExport, ExitCodeErrorsAndFilesWritten) {
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_EQ(outcome.errors, c.errors);
         EXPECT_EQ(written(before, filesIn(folder)), c.written);
+    }
+}
+
+// --alarms prints its CSV on standard output, exits with 3 when it lists any
+// excursion, and fails as the other exports do.
+TEST(HeadlessExport, AlarmsPrintTheExcursionsAndExitWithThreeWhenThereAreAny) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        std::string output;
+        std::string errors;
+    };
+    const std::string header = "from,to,samples,seconds,extreme\n";
+    const Case cases[] = {
+        {{"--alarms", "--alarm-above", "200", "runs.txt"}, 0, header, ""},
+        {{"--alarms", "--alarm-above", "0", "runs.txt"},
+         3,
+         header + "2,4,3,,119.15686274509802\n7,7,1,,119.15686274509802\n",
+         ""},
+        {{"--alarms", "--alarm-above", "0", "--alarm-after", "2", "runs.txt"},
+         3,
+         header + "2,4,3,,119.15686274509802\n",
+         ""},
+        {{"--alarms", "--alarm-above", "0", "--alarm-below", "-40", "--alarm-after", "0.5", "--rate", "4",
+          "runs.txt"},
+         3,
+         header + "2,4,3,0.75,119.15686274509802\n5,6,2,0.5,-174.9607843137255\n",
+         ""},
+        {{"--alarms", "--alarm-below", "-200", "--rate", "4", "runs.txt"}, 0, header, ""},
+        {{"--alarms", "--alarm-above", "0", "missing.txt"}, 1, "", "membaca: File not found.\n"},
+        {{"--alarms", "--alarm-above", "0", "bad.txt"},
+         1,
+         "",
+         "membaca: 'x' is not a valid integer value.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TempFolder folder;
+        folder.write("runs.txt", "0\n5\n128\n128\n200\n200\n200\n50\n50\n200\n128\n");
+        folder.write("bad.txt", "0\n5\n200\nx\n");
+        const auto before = filesIn(folder);
+        testing::internal::CaptureStdout();
+        const Outcome outcome = exported(folder, c.arguments);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(outcome.errors, c.errors);
+        EXPECT_EQ(written(before, filesIn(folder)), QStringList());
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "folder_files.h"
 #include "pseudo_terminal.h"
@@ -103,6 +104,22 @@ TEST(Program, ACsvExportNeedsNoPlatformToDrawOn) {
     EXPECT_EQ(outcome.output.toStdString(),
               "sample,volts,degrees\n0,2.5098039215686274,-22.01960784313726\n"
               "1,3.1372549019607843,40.725490196078425\n");
+}
+
+// --alarms too: its CSV on standard output, its exit code that of main().
+TEST(Program, AlarmsNeedNoPlatformToDrawOnAndExitWithThreeForAny) {
+    const TempFolder folder;
+    folder.write("good.txt", "0\n5\n128\n200\n200\n128\n");
+    for (const auto& [above, exitCode] : {std::pair{"0", 3}, std::pair{"150", 0}}) {
+        const Outcome outcome =
+            membaca(folder, {"--alarms", "--alarm-above", above, "good.txt"},
+                    {{"QT_QPA_PLATFORM", "membaca-no-such-platform"}, {"QT_DEBUG_PLUGINS", "1"}});
+        EXPECT_EQ(outcome.exitCode, exitCode) << above;
+        EXPECT_EQ(outcome.allErrors, "");
+        EXPECT_EQ(outcome.output.toStdString(),
+                  exitCode == 3 ? "from,to,samples,seconds,extreme\n1,2,2,,119.15686274509802\n"
+                                : "from,to,samples,seconds,extreme\n");
+    }
 }
 
 // The window, watched from inside by program_driver until its Load is done.

@@ -36,7 +36,10 @@ TEST_F(WindowChartMenu, RightClickOpensTheCommandsByNameAndARightDragStillPans) 
                                "Reload",
                                "Record from device\u2026",
                                "Stop recording",  // shown instead while recording
-                               "Recording\u2026"};
+                               "Recording\u2026",
+                               "",
+                               "Alarm\u2026",
+                               "Alarms\u2026"};
     EXPECT_EQ(names, commands);
     for (const QAction* action : menu->actions())
         EXPECT_EQ(action->text(), action->objectName());

@@ -23,8 +23,13 @@
 #include "chart/readout_line.h"
 #include "model/curve.h"
 
+namespace model {
+class AlarmWatch;
+}  // namespace model
+
 namespace chart {
 
+class AlarmLayer;
 class AxisLabels;
 class ChartCursors;
 class ChartKeys;
@@ -174,6 +179,12 @@ public:
     // area that the cursors' box leaves free (see StatusLine); empty shows none.
     void setStatusLine(const QString& text);
 
+    // Draws the limits of `alarms` as lines and its excursions as bands
+    // behind the curves (see AlarmLayer), as they are at each redraw; it
+    // must outlive the chart or the next call. Nothing: none drawn. Marks
+    // the chart for redrawing, as a change of its excursions needs.
+    void setAlarms(const model::AlarmWatch* alarms);
+
 signals:
     // Every point of the curves drawn was removed.
     void cleared();
@@ -240,6 +251,7 @@ private:
     CursorLayer* cursorLayer_ = nullptr;  // owned by the chart, as its layerables are
     std::unique_ptr<CursorInput> cursorInput_;
     StatusLine* statusLine_ = nullptr;  // once set, owned as the cursor layer is
+    AlarmLayer* alarmLayer_ = nullptr;  // the same
 };
 
 }  // namespace chart

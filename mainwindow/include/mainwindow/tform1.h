@@ -12,6 +12,7 @@
 #include "device/recording_request.h"
 #include "measurement/main_view.h"
 #include "measurement/measurement_state.h"
+#include "model/alarm.h"
 #include "model/plot_model.h"
 
 namespace chart {
@@ -33,6 +34,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class ReferenceFiles;
+class WindowAlarms;
 
 // The program's one window ("Form1"): builds the design, runs FormCreate once it
 // is built, and binds each event to its operation, which acts on the window
@@ -61,6 +63,8 @@ public:
     // The sample rate the charts' cursors, readout and exports tell time by
     // (see chart::ChartCursors::setRate()).
     void setSampleRate(std::optional<double> readingsASecond);
+    // The alarm on the degrees, as if asked for in "Alarm…" (see WindowAlarms).
+    void setAlarmLimits(std::optional<model::AlarmLimits> limits);
 
     // What the operations act on: the window's controls and charts, or what
     // stands in for them (see actOn).
@@ -120,6 +124,8 @@ private:
     QString sampleName_;                    // the last file held open, without folder and extension
     FileFollower* follower_;
     DeviceRecording* recording_;
+    WindowAlarms* alarms_;
+    bool followedNews_ = false;  // the operation running brings points read while following
     QAction* FollowFile_;
     QAction* Reload_;
 
