@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "chart/chart_cursors.h"
+#include "command_line_options.h"
 #include "export/chart_image.h"
 #include "model/references.h"
 
@@ -17,108 +18,7 @@ namespace {
 
 constexpr int largestSide = 10000;
 
-struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Shows this help.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Shows the version.")};
-    QCommandLineOption follow{QStringLiteral("follow"),
-                              QStringLiteral("Keeps following FILE once loaded: readings appended to it are "
-                                             "plotted as they arrive (\"Follow file\" in the window).")};
-    QCommandLineOption exportImage{
-        QStringLiteral("export"),
-        QStringLiteral("Writes both charts of FILE, Voltage above Degree, into IMAGE (.png, .jpg, .jpeg, "
-                       ".pdf or .svg) without opening a window."),
-        QStringLiteral("IMAGE")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("Each chart's size in the image (default: twice its size in the "
-                                           "window, 1042x500 and 1026x594)."),
-                            QStringLiteral("WxH")};
-    QCommandLineOption exportCsv{
-        QStringLiteral("export-csv"),
-        QStringLiteral("Writes every reading of FILE as sample,volts,degrees into CSV (- for standard "
-                       "output) without opening a window."),
-        QStringLiteral("CSV")};
-    QCommandLineOption rate{QStringLiteral("rate"),
-                            QStringLiteral("Readings a second: the readout, the cursors' measurement and CSV "
-                                           "exports also give time (\"Sample rate…\" in the window)."),
-                            QStringLiteral("HZ")};
-    QCommandLineOption cursors{QStringLiteral("cursors"),
-                               QStringLiteral("Draws cursors A and B at those samples, with their "
-                                              "measurement, into the IMAGE of --export."),
-                               QStringLiteral("A,B")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("The CSV of --export-csv starts at sample A."),
-                            QStringLiteral("A")};
-    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("The CSV of --export-csv ends at sample B."),
-                          QStringLiteral("B")};
-    QCommandLineOption serial{QStringLiteral("serial"),
-                              QStringLiteral("Records the device on the serial port PORT (ttyUSB0 or "
-                                             "/dev/ttyUSB0) into --record FILE, following it as it grows."),
-                              QStringLiteral("PORT")};
-    QCommandLineOption baud{QStringLiteral("baud"), QStringLiteral("The port's baud rate (default 115200)."),
-                            QStringLiteral("N")};
-    QCommandLineOption record{
-        QStringLiteral("record"),
-        QStringLiteral("The new sample file the device is recorded into; an existing file is refused."),
-        QStringLiteral("FILE")};
-    QCommandLineOption lowest{QStringLiteral("lowest"),
-                              QStringLiteral("With --range, for a device that sends no header: the lowest "
-                                             "point written as the file's first line."),
-                              QStringLiteral("L")};
-    QCommandLineOption range{QStringLiteral("range"),
-                             QStringLiteral("With --lowest: the range written as the file's second line."),
-                             QStringLiteral("R")};
-    QCommandLineOption raw{
-        QStringLiteral("raw"),
-        QStringLiteral("Every byte the device sends is one reading, recorded as a line of its "
-                       "decimal value (needs --lowest and --range).")};
-    QCommandLineOption reconnect{
-        QStringLiteral("reconnect"),
-        QStringLiteral("When the device goes away, waits for PORT to return and records on into FILE.")};
-    QCommandLineOption carriageReturns{
-        QStringLiteral("cr"),
-        QStringLiteral(
-            "The device ends its lines with CR alone: each CR is recorded as LF (not with --raw).")};
-    QCommandLineOption timeAxis{
-        QStringLiteral("time-axis"),
-        QStringLiteral(
-            "Labels the sample axes of --export's IMAGE in time at --rate (\"Time axis\" in the window).")};
-
-    QCommandLineOption compare{
-        QStringLiteral("compare"),
-        QStringLiteral("Draws the curves of the sample file FILE, numbered from sample 0, beside FILE's, "
-                       "and adds them to the readout, the cursors' measurement and CSV exports "
-                       "(\"Compare with file…\" in the window); up to four times."),
-        QStringLiteral("FILE")};
-
-    QCommandLineOption alarms{
-        QStringLiteral("alarms"),
-        QStringLiteral("Prints the excursions of FILE's degrees beyond the alarm's limits as CSV "
-                       "(from,to,samples,seconds,extreme) without opening a window; exits with 3 when "
-                       "there are any.")};
-    QCommandLineOption alarmAbove{QStringLiteral("alarm-above"),
-                                  QStringLiteral("An alarm when the degrees rise above C (\"Alarm…\" in "
-                                                 "the window); drawn into --export's IMAGE."),
-                                  QStringLiteral("C")};
-    QCommandLineOption alarmBelow{QStringLiteral("alarm-below"),
-                                  QStringLiteral("An alarm when the degrees fall below C."),
-                                  QStringLiteral("C")};
-    QCommandLineOption alarmAfter{
-        QStringLiteral("alarm-after"),
-        QStringLiteral("Only once beyond a limit for this long: seconds at --rate, else samples "
-                       "(default 0)."),
-        QStringLiteral("SECONDS")};
-
-    QList<QCommandLineOption> all() const {
-        return {help,     version, follow, exportImage, size,       exportCsv,
-                rate,     cursors, from,   to,          serial,     baud,
-                record,   lowest,  range,  raw,         reconnect,  carriageReturns,
-                timeAxis, compare, alarms, alarmAbove,  alarmBelow, alarmAfter};
-    }
-};
-
-void describe(QCommandLineParser& parser, const Options& options) {
+void describe(QCommandLineParser& parser, const CommandLineOptions& options) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Shows the readings of a measuring device as volts and degrees by sample number."));
@@ -155,7 +55,7 @@ TypedNumber typedNumberOf(const QString& option, const QString& text) {
     return {numberOf(option, text), text};
 }
 
-void readMeasuring(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+void readMeasuring(const QCommandLineParser& parser, const CommandLineOptions& options, CommandLine& line) {
     if (parser.isSet(options.rate)) {
         line.rate = numberOf(QStringLiteral("--rate"), parser.value(options.rate));
         if (*line.rate <= 0)
@@ -199,7 +99,7 @@ void readMeasuring(const QCommandLineParser& parser, const Options& options, Com
 }
 
 // The alarm's limits, once the action and the rate are known.
-void readAlarms(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+void readAlarms(const QCommandLineParser& parser, const CommandLineOptions& options, CommandLine& line) {
     const bool limited = parser.isSet(options.alarmAbove) || parser.isSet(options.alarmBelow);
     if (line.action == CommandLine::Action::Alarms && !limited)
         throw UsageError("--alarms needs --alarm-above or --alarm-below.");
@@ -231,7 +131,7 @@ void readAlarms(const QCommandLineParser& parser, const Options& options, Comman
 
 // --serial and the options that go with it; nothing when not given.
 std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& parser,
-                                                    const Options& options) {
+                                                    const CommandLineOptions& options) {
     const bool serial = parser.isSet(options.serial);
     for (const QCommandLineOption* option : {&options.baud, &options.record, &options.lowest, &options.range,
                                              &options.raw, &options.reconnect, &options.carriageReturns})
@@ -275,7 +175,7 @@ std::optional<device::RecordingRequest> recordingOf(const QCommandLineParser& pa
 
 // Qt takes the argument after an option as its value even when it is the next
 // option, or empty: the value was forgotten, and is named as the help names it.
-void requireValues(const QCommandLineParser& parser, const Options& options) {
+void requireValues(const QCommandLineParser& parser, const CommandLineOptions& options) {
     const QList<QCommandLineOption> all = options.all();
     const auto namesAnOption = [&all](QString text) {
         if (!text.startsWith(QLatin1Char('-')))
@@ -321,7 +221,7 @@ QString errorAsTyped(const QCommandLineParser& parser, const QStringList& argume
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    const Options options;
+    const CommandLineOptions options;
     describe(parser, options);
     // parse() skips the program's name.
     if (!parser.parse(QStringList{QStringLiteral("membaca")} + arguments))
@@ -398,7 +298,7 @@ QString usageText() {
 
 QString helpText() {
     QCommandLineParser parser;
-    const Options options;
+    const CommandLineOptions options;
     describe(parser, options);
     // Qt's own first line names the program as "<executable_name>" before the
     // application exists.

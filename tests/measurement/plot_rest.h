@@ -170,7 +170,8 @@ inline std::string readingsFile(std::size_t lines) {
 
 // A file of readings with, now and then, lines that are not plain: the full
 // rules' forms, bad text, CR, Ctrl-Z, NUL and long lines.
-inline std::string randomFile(std::mt19937& random, const SampleText& header, std::size_t lines, int oddOneIn) {
+inline std::string randomFile(std::mt19937& random, const SampleText& header, std::size_t lines,
+                              int oddOneIn) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::string odd[] = {
         "1234",
