@@ -6,9 +6,6 @@
 // its own curve, in the full view and zoomed into the middle 1 %.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include <cstdint>
 #include <memory>
 
@@ -46,20 +43,6 @@ void BM_CompareBeside(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompareBeside)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void zoomIntoTheMiddle(chart::MeasurementChart& chart, double share) {
-    const QRectF area = chart.axisRect()->rect();
-    const QPointF from{area.left() + (0.5 - share / 2) * area.width(), area.top() + 1.0};
-    const QPointF to{area.left() + (0.5 + share / 2) * area.width(), area.bottom() - 1.0};
-    const auto send = [&chart](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&chart, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    chart.redrawNow();
-}
 
 void BM_RedrawWithReferences(benchmark::State& state) {
     ensureOffscreenApplication();

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "chart/measurement_chart.h"
 #include "measurement/conversion_table.h"
 #include "model/plot_model.h"
 #include "standalone_chart.h"
@@ -36,4 +40,18 @@ void fillWithWave(model::PlotModel& plotted, std::int64_t count) {
 void fillWithWave(StandaloneChart& chart, std::int64_t count) {
     fillWithWave(chart.plotted, count);
     chart.chart.pointsChanged();
+}
+
+void zoomIntoTheMiddle(chart::MeasurementChart& chart, double share) {
+    const QRectF area = chart.axisRect()->rect();
+    const QPointF from{area.left() + (0.5 - share / 2) * area.width(), area.top() + 1.0};
+    const QPointF to{area.left() + (0.5 + share / 2) * area.width(), area.bottom() - 1.0};
+    const auto send = [&chart](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    chart.redrawNow();
 }

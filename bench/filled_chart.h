@@ -7,6 +7,9 @@
 #include "measurement/low_bytes.h"
 
 struct StandaloneChart;
+namespace chart {
+class MeasurementChart;
+}  // namespace chart
 namespace model {
 class PlotModel;
 }  // namespace model
@@ -21,3 +24,7 @@ void forEachWaveBatch(std::int64_t count,
 // model, with header "0" / "5".
 void fillWithWave(model::PlotModel& plotted, std::int64_t count);
 void fillWithWave(StandaloneChart& chart, std::int64_t count);
+
+// Zooms as the mouse does, dragging a box over the middle `share` of the X
+// range and the whole height, then draws the chart.
+void zoomIntoTheMiddle(chart::MeasurementChart& chart, double share);

@@ -8,8 +8,6 @@
 #include <cstdint>
 
 #include <malloc.h>
-#include <QApplication>
-#include <QMouseEvent>
 
 #include "chart/chart_design.h"
 #include "chart/measurement_chart.h"
@@ -26,24 +24,6 @@ double allocatedBytes() {
     return double(info.uordblks + info.hblkhd);
 }
 
-void drag(chart::MeasurementChart& chart, QPointF from, QPointF to) {
-    const auto send = [&chart](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&chart, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    chart.redrawNow();
-}
-
-// Zooms into the middle tenth of the X range, keeping the value axis.
-void zoomIntoMiddleTenth(chart::MeasurementChart& chart) {
-    const QRectF area = chart.axisRect()->rect();
-    drag(chart, {area.left() + 0.45 * area.width(), area.top() + 1.0},
-         {area.left() + 0.55 * area.width(), area.bottom() - 1.0});
-}
-
 // bytes_per_point: the memory the filled chart holds, per point.
 void BM_Redraw(benchmark::State& state) {
     ensureOffscreenApplication();
@@ -56,8 +36,8 @@ void BM_Redraw(benchmark::State& state) {
     chart.show();
     chart.redrawNow();
     if (state.range(1) != 0) {
-        zoomIntoMiddleTenth(chart);
-        zoomIntoMiddleTenth(chart);
+        zoomIntoTheMiddle(chart, 0.1);
+        zoomIntoTheMiddle(chart, 0.1);
     }
     for (auto _ : state)
         chart.redrawNow();  // a whole replot into the chart's off-screen buffer

@@ -9,10 +9,10 @@
 namespace chart {
 
 LastValueLegendItem::LastValueLegendItem(QCPLegend* legend, const LineSeries* series)
-    : QCPAbstractLegendItem(legend), series_(series) {}
+    : SeriesLegendItem(legend, series) {}
 
 QString LastValueLegendItem::text() const {
-    const model::Curve& points = series_->points();
+    const model::Curve& points = series().points();
     if (points.empty())
         return {};
     // Points are in ascending X; among equal X the last added comes last.
@@ -29,15 +29,7 @@ void LastValueLegendItem::draw(QCPPainter* painter) {
     const QString rowText = text();
     if (rowText.isEmpty())
         return;
-    const QSize icon = mParentLegend->iconSize();
-    series_->drawLegendIcon(painter, QRectF(mRect.left(), mRect.top(), icon.width(), mRect.height()));
-
-    painter->setFont(mFont);
-    painter->setPen(mTextColor);
-    const int textLeft = mRect.left() + icon.width() + mParentLegend->iconTextPadding();
-    const QRect textRect(textLeft, mRect.top(), mRect.right() - textLeft + 1, mRect.height());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(mFont).elidedText(rowText, Qt::ElideRight, textRect.width()));
+    drawRow(painter, rowText, Qt::ElideRight);
 }
 
 QString LastValueLegendItem::widestText() const {

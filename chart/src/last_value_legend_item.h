@@ -7,10 +7,9 @@
 #include <qcustomplot.h>
 
 #include "chart/number_format.h"
+#include "series_legend_item.h"
 
 namespace chart {
-
-class LineSeries;
 
 // One row of a chart's legend of last values: a short line in the series'
 // colour, then the Y of its point of highest X followed by a blank. A series
@@ -19,7 +18,7 @@ class LineSeries;
 // magnitude, so that its width does not follow the values shown, but half
 // the chart's width at most; a longer text is cut short with an ellipsis.
 // Values are written with formatToFit() in a third of the chart's width.
-class LastValueLegendItem : public QCPAbstractLegendItem {
+class LastValueLegendItem : public SeriesLegendItem {
     Q_OBJECT
 public:
     LastValueLegendItem(QCPLegend* legend, const LineSeries* series);
@@ -30,7 +29,6 @@ public:
 
     // The row's text; empty when the series holds no points.
     QString text() const;
-    const LineSeries& series() const { return *series_; }
 
 protected:
     void draw(QCPPainter* painter) override;
@@ -41,7 +39,6 @@ private:
     // The text the row keeps room for.
     QString widestText() const;
 
-    const LineSeries* series_;
     NumberSeparators separators_;
     double largestMagnitude_ = 0;
 };

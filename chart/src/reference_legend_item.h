@@ -2,15 +2,13 @@
 
 #pragma once
 
-#include <qcustomplot.h>
+#include "series_legend_item.h"
 
 namespace chart {
 
-class LineSeries;
-
 // A legend row of a reference curve: a short line in its colour, then its
 // name, elided to the room of ten digits so that the legend stays narrow.
-class ReferenceLegendItem : public QCPAbstractLegendItem {
+class ReferenceLegendItem : public SeriesLegendItem {
     Q_OBJECT
 public:
     ReferenceLegendItem(QCPLegend* legend, const LineSeries* series);
@@ -18,9 +16,6 @@ public:
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
-
-private:
-    const LineSeries* series_;
 };
 
 }  // namespace chart
