@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,21 +18,9 @@
 #include "measurement/conversion_table.h"
 #include "measurement_table.h"
 #include "offscreen_application.h"
+#include "process_figures.h"
 
 namespace {
-
-// What the system can still give, in bytes.
-std::int64_t availableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    std::int64_t kibibytes = 0;
-    while (meminfo >> name >> kibibytes)
-        if (name == "MemAvailable:")
-            return kibibytes * 1024;
-        else
-            meminfo.ignore(64, '\n');
-    return 0;
-}
 
 // Two curves of `count` points of the wave, with cursors 10^8 samples apart
 // (or 0.9 of the points).

@@ -25,6 +25,18 @@ std::int64_t residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+std::int64_t availableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::int64_t kibibytes = 0;
+    while (meminfo >> name >> kibibytes)
+        if (name == "MemAvailable:")
+            return kibibytes * 1024;
+        else
+            meminfo.ignore(64, '\n');
+    return 0;
+}
+
 double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -28,6 +28,13 @@ std::int64_t peakResidentBytes() { return static_cast<std::int64_t>(memoryCounte
 
 std::int64_t residentBytes() { return static_cast<std::int64_t>(memoryCounters().WorkingSetSize); }
 
+std::int64_t availableMemory() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    ::GlobalMemoryStatusEx(&status);
+    return static_cast<std::int64_t>(status.ullAvailPhys);
+}
+
 double processCpuSeconds() {
     FILETIME created, exited, system, user;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &system, &user);

@@ -12,6 +12,8 @@
 std::int64_t peakResidentBytes();
 // Its resident memory now, in bytes.
 std::int64_t residentBytes();
+// What the system can still give the process, in bytes.
+std::int64_t availableMemory();
 // The process's processor time so far (user and system), in seconds.
 double processCpuSeconds();
 // The calling thread's processor time so far, in seconds.

@@ -238,6 +238,11 @@ void BM_RecordBurst(benchmark::State& state) {
         state.SkipWithError("skipped: the recording needs 4.6 bytes a reading free in the temporary folder");
         return;
     }
+    // The recording's points, and those of the Load they are checked against.
+    if (availableMemory() < std::int64_t(double(count) * 2.2)) {
+        state.SkipWithError("skipped: the recording and its check need 2.2 bytes a reading of memory");
+        return;
+    }
     for (auto _ : state) {
         const PseudoTerminal device;
         const std::string path = folder.file("burst.txt");
@@ -269,8 +274,13 @@ void BM_RecordBurst(benchmark::State& state) {
         const auto* recorder = form->findChild<device::Recorder*>();
         Clock::time_point recorded{};
         std::int64_t peak = 0;
+        // The window's thread looks every 100 ms; a longer gap is time it was busy.
+        Clock::time_point lastLook = Clock::now();
+        Clock::duration longestGap{};
         runEventsUntil([&] {
             const Clock::time_point now = Clock::now();
+            longestGap = std::max(longestGap, now - lastLook);
+            lastLook = now;
             if (recorded == Clock::time_point() && recorder->counts().recorded == count)
                 recorded = now;
             peak = std::max(peak, residentBytes() - before);
@@ -291,6 +301,7 @@ void BM_RecordBurst(benchmark::State& state) {
         state.counters["bytes_per_reading"] = double(growth) / double(count);
         state.counters["peak_bytes_per_reading"] = double(std::max(growth, peak)) / double(count);
         state.counters["readings_plotted"] = double(chart1->points(0).size());
+        state.counters["longest_look_gap_ms"] = std::chrono::duration<double, std::milli>(longestGap).count();
         state.counters["every_byte_in_order"] = holdsTheBurst(path, count) ? 1 : 0;
         state.counters["charts_equal_a_load"] = chartsEqualALoad(*form, path) ? 1 : 0;
         state.SetIterationTime(seconds);
@@ -301,6 +312,7 @@ void BM_RecordBurst(benchmark::State& state) {
 BENCHMARK(BM_RecordBurst)
     ->Arg(100'000'000)
     ->Arg(1'000'000'000)
+    ->Arg(8'640'000'000)  // a day at 100,000 readings a second
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseManualTime();
