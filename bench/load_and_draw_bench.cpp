@@ -43,9 +43,13 @@ constexpr std::uintmax_t GB = 1'000'000'000;
 std::optional<std::string> sampleFileFor(benchmark::State& state, std::size_t readings) {
     if (readings < keptFrom)
         return sampleFileWith(readings);
-    const std::optional<std::string> kept = keptSampleFileWith(readings, 8 * GB);
+    // About 4 bytes a reading, and room besides.
+    const std::uintmax_t needed = std::max<std::uintmax_t>(8 * GB, readings * 5);
+    const std::optional<std::string> kept = keptSampleFileWith(readings, needed);
     if (!kept)
-        state.SkipWithError("skipped: writing its sample file needs 8 GB free in the build folder");
+        state.SkipWithError(("skipped: writing its sample file needs " + std::to_string(needed / GB) +
+                             " GB free in the build folder")
+                                .c_str());
     return kept;
 }
 
@@ -153,24 +157,31 @@ BENCHMARK(BM_LoadBeyondMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The window whose Load stops, as if cancelled, once the chart has shown the
-// first of its points.
+// Redraws with readings of the new file that the first picture's benchmark
+// watches before it stops the Load: two seconds of them.
+constexpr int redrawsToWatch = 20;
+
+// The window whose Load stops, as if cancelled, once the chart has been
+// redrawn with readings of the file that many times.
 class FirstPaintForm : public AnsweredForm {
 public:
-    bool painted = false;
+    int redrawsSeen = 0;
     bool keepPlotting(const PlotProgress& progress) override {
-        return !painted && AnsweredForm::keepPlotting(progress);
+        return redrawsSeen < redrawsToWatch && AnsweredForm::keepPlotting(progress);
     }
 };
 
 // The first picture of a long Load: from "Load" pressed with the voltages on
 // show (a file loaded before) to Chart1's first redraw that holds readings of
-// the new file.
+// the new file. longest_redraw_gap_ms: the longest wait between the redraws
+// after it, while the rest loads, each with more of the file's readings.
 void BM_FirstPaint(benchmark::State& state) {
     ensureOffscreenApplication();
     const std::optional<std::string> file = sampleFileFor(state, static_cast<std::size_t>(state.range(0)));
     if (!file)
         return;
+    double longestGap = 0;
+    bool everyRedrawGrew = true;
     for (auto _ : state) {
         FirstPaintForm form;
         form.answer = sampleFileWith(1'000);
@@ -185,24 +196,40 @@ void BM_FirstPaint(benchmark::State& state) {
         form.answer = *file;
         QElapsedTimer sinceLoad;
         double seconds = 0;
-        const std::size_t before = chart1->points(0).size();
+        double lastRedraw = 0;
+        std::size_t pointsDrawn = chart1->points(0).size();
+        const std::size_t before = pointsDrawn;
         QObject::connect(chart1, &chart::MeasurementChart::redrawn, [&] {
             const std::size_t points = chart1->points(0).size();
-            if (!form.painted && points > 0 && points != before) {
-                seconds = double(sinceLoad.nsecsElapsed()) / 1e9;
-                form.painted = true;
-            }
+            if (points == before || form.redrawsSeen == redrawsToWatch)
+                return;
+            const double now = double(sinceLoad.nsecsElapsed()) / 1e9;
+            if (form.redrawsSeen == 0)
+                seconds = now;
+            else
+                longestGap = std::max(longestGap, now - lastRedraw);
+            everyRedrawGrew = everyRedrawGrew && points > pointsDrawn;
+            lastRedraw = now;
+            pointsDrawn = points;
+            ++form.redrawsSeen;
         });
         sinceLoad.start();
         find<QPushButton>(form, "Button1")->click();
-        if (!form.painted) {
+        if (form.redrawsSeen == 0) {
             state.SkipWithError("the chart was not redrawn during the Load");
             return;
         }
         state.SetIterationTime(seconds);
     }
+    state.counters["longest_redraw_gap_ms"] = longestGap * 1000;
+    state.counters["every_redraw_grew"] = everyRedrawGrew ? 1 : 0;
 }
-BENCHMARK(BM_FirstPaint)->Arg(1'000'000'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)
+    ->Arg(1'000'000'000)
+    ->Arg(10'000'000'000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // Playback at the 1 ms tick on charts that already hold 10^6 points, redraws
 // included, measured over one second of the real timer per iteration.
