@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Files compared with: one read beside the curves of a Load of as many
-// readings, against a Load of it alone (both without a window, into the
-// model); and a redraw of the voltage chart with four references as long as
+// readings, against one read alone (both without a window, into the model);
+// and a redraw of the voltage chart with four references as long as
 // its own curve, in the full view and zoomed into the middle 1 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "chart/chart_design.h"
 #include "chart/chart_references.h"
 #include "chart/measurement_chart.h"
 #include "filled_chart.h"
-#include "measurement/headless_load.h"
-#include "measurement/measurement_state.h"
+#include "model/plot_model.h"
 #include "model/references.h"
 #include "offscreen_application.h"
 #include "sample_files.h"
@@ -22,27 +22,24 @@
 
 namespace {
 
-void BM_LoadAlone(benchmark::State& state) {
-    const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        model::References alone;
-        alone.add(path, "alone", '.');
-        benchmark::DoNotOptimize(alone[0].curves.volts().size());
-    }
-}
-BENCHMARK(BM_LoadAlone)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CompareBeside(benchmark::State& state) {
+// A file compared with, read into a reference, beside the curves of a Load of
+// as many readings (beside:1) or alone (beside:0).
+void BM_CompareWithFile(benchmark::State& state) {
     const std::string path = sampleFileWith(static_cast<std::size_t>(state.range(0)));
     model::PlotModel plotted;
-    fillWithWave(plotted, state.range(0));
+    if (state.range(1) != 0)
+        fillWithWave(plotted, state.range(0));
     for (auto _ : state) {
         model::References references;
-        references.add(path, "beside", '.');
+        references.add(path, "compared", '.');
         benchmark::DoNotOptimize(references[0].curves.volts().size());
     }
 }
-BENCHMARK(BM_CompareBeside)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareWithFile)
+    ->ArgsProduct({{100'000'000}, {0, 1}})
+    ->ArgNames({"", "beside"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RedrawWithReferences(benchmark::State& state) {
     ensureOffscreenApplication();

@@ -360,6 +360,18 @@ void BM_Reconnect(benchmark::State& state) {
                 while (recorder->counts().received < sentBytes && Clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
             };
+            const auto send = [&](const std::string& bytes) {
+                returning.send(bytes);
+                sentBytes += bytes.size();
+            };
+            // A millisecond's lines, which the file must hold.
+            const auto sendLines = [&] {
+                std::string lines;
+                for (int i = 0; i < linesPerMs; ++i, ++reading)
+                    lines += std::to_string(reading % 256) + '\n';
+                send(lines);
+                expected += lines;
+            };
             for (int round = 0; round <= returns; ++round) {
                 if (round > 0) {
                     const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
@@ -370,8 +382,7 @@ void BM_Reconnect(benchmark::State& state) {
                     returning.plugIn();
                     const Clock::time_point back = Clock::now();
                     // A restarted device: its header again, then at its pace.
-                    returning.send("0\n5\n");
-                    sentBytes += 4;
+                    send("0\n5\n");
                     std::thread watch([&, grownFrom, back] {
                         while (sizeOf(path) <= grownFrom && Clock::now() < back + std::chrono::seconds(10))
                             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -382,31 +393,19 @@ void BM_Reconnect(benchmark::State& state) {
                     for (Clock::time_point tick = back; tick < back + session;
                          tick += std::chrono::milliseconds(1)) {
                         std::this_thread::sleep_until(tick);
-                        std::string lines;
-                        for (int i = 0; i < linesPerMs; ++i, ++reading)
-                            lines += std::to_string(reading % 256) + '\n';
-                        returning.send(lines);
-                        sentBytes += lines.size();
-                        expected += lines;
+                        sendLines();
                     }
                     watch.join();
                 } else {
-                    returning.send("0\n5\n");
-                    sentBytes += 4;
+                    send("0\n5\n");
                     for (int tick = 0; tick < 150; ++tick) {
-                        std::string lines;
-                        for (int i = 0; i < linesPerMs; ++i, ++reading)
-                            lines += std::to_string(reading % 256) + '\n';
-                        returning.send(lines);
-                        sentBytes += lines.size();
-                        expected += lines;
+                        sendLines();
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     }
                 }
                 if (round == returns)
                     break;
-                returning.send("12");  // unfinished
-                sentBytes += 2;
+                send("12");  // unfinished
                 waitForTheRecorder();
                 returning.unplug();
                 std::this_thread::sleep_for(gone);

@@ -20,6 +20,7 @@
 #include "folder_files.h"
 #include "headless_export.h"
 #include "measurement/conversions.h"
+#include "pixels.h"
 #include "temp_folder.h"
 
 namespace {
@@ -244,13 +245,8 @@ TEST(HeadlessExport, ExportedImageShowsBothCurvesOneAboveTheOther) {
     ASSERT_EQ(exported(folder, {"--export", "out.png", "--size", "300x200", "good.txt"}).exitCode, 0);
     const QImage image(QString::fromStdString(folder.file("out.png")));
     ASSERT_EQ(image.size(), QSize(300, 400));
-    for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)}) {
-        int red = 0;
-        for (int y = chart.top(); y <= chart.bottom(); ++y)
-            for (int x = chart.left(); x <= chart.right(); ++x)
-                red += image.pixelColor(x, y) == QColor(Qt::red);
-        EXPECT_GT(red, 50) << "in the chart at " << chart.top();
-    }
+    for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)})
+        EXPECT_GT(pixelsOf(image, Qt::red, chart), 50) << "in the chart at " << chart.top();
 }
 
 // A file compared with is drawn in its colour on both charts, behind the
@@ -264,13 +260,9 @@ TEST(HeadlessExport, ComparedFilesAreDrawnAndWritten) {
             .exitCode,
         0);
     const QImage image(QString::fromStdString(folder.file("out.png")));
-    for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)}) {
-        int reference = 0;
-        for (int y = chart.top(); y <= chart.bottom(); ++y)
-            for (int x = chart.left(); x <= chart.right(); ++x)
-                reference += image.pixelColor(x, y) == chart::referenceColours[0];
-        EXPECT_GT(reference, 50) << "in the chart at " << chart.top();
-    }
+    for (const QRect chart : {QRect(0, 0, 300, 200), QRect(0, 200, 300, 200)})
+        EXPECT_GT(pixelsOf(image, chart::referenceColours[0], chart), 50)
+            << "in the chart at " << chart.top();
     ASSERT_EQ(exported(folder, {"--export-csv", "out.csv", "--compare", "other.txt", "good.txt"}).exitCode,
               0);
     const QList<QByteArray> lines = filesIn(folder)["out.csv"].split('\n');

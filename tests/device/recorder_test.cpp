@@ -51,6 +51,23 @@ protected:
                              std::optional<RecordingRequest::Header> header = std::nullopt) const {
         return {QString::fromStdString(device.port()), 115200, QString::fromStdString(file), format, header};
     }
+    // A request that waits for `returning` when it goes.
+    RecordingRequest returningRequest(const ReturningDevice& returning, Format format = Format::Text,
+                                      std::optional<RecordingRequest::Header> header = std::nullopt) const {
+        RecordingRequest asked = request(format, header);
+        asked.port = QString::fromStdString(returning.port());
+        asked.reconnect = true;
+        return asked;
+    }
+    // Sends `pieces` one by one, each once the recorder has received all
+    // before it, adding their bytes to `sent`.
+    void sendEach(const std::vector<std::string>& pieces, std::uint64_t& sent) {
+        for (const std::string& piece : pieces) {
+            ASSERT_TRUE(device.send(piece));
+            sent += piece.size();
+            ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == sent; }));
+        }
+    }
 
     PseudoTerminal device;
     TempFolder folder;
@@ -101,11 +118,7 @@ TEST_F(RecorderTest, WritesWhatTheDeviceSendsByteForByte) {
         file = folder.file(std::string(test.what) + ".txt");
         recorder.start(request(test.format, test.header));
         std::uint64_t sentBytes = 0;
-        for (const std::string& piece : test.sent) {
-            ASSERT_TRUE(device.send(piece));
-            sentBytes += piece.size();
-        }
-        EXPECT_TRUE(spinUntil([&] { return recorder.counts().received == sentBytes; }));
+        ASSERT_NO_FATAL_FAILURE(sendEach(test.sent, sentBytes));
         recorder.stop();
         EXPECT_EQ(contentOf(file), test.expected);
         EXPECT_EQ(recorder.counts().recorded, sentBytes);
@@ -282,9 +295,7 @@ TEST_F(RecorderTest, ReturningDeviceIsRecordedOnWithNothingFalse) {
         SCOPED_TRACE(test.what);
         ReturningDevice returning(folder.path() / "by-id");
         file = folder.file(std::string(test.what) + ".txt");
-        RecordingRequest asked = request(test.kind.format, test.kind.header);
-        asked.port = QString::fromStdString(returning.port());
-        asked.reconnect = true;
+        RecordingRequest asked = returningRequest(returning, test.kind.format, test.kind.header);
         asked.carriageReturnsEndLines = test.kind.carriageReturns;
         recorder.start(asked);
         ASSERT_TRUE(returning.send(test.before));
@@ -321,10 +332,7 @@ TEST_F(RecorderTest, ReturningDeviceIsRecordedOnWithNothingFalse) {
 
 TEST_F(RecorderTest, DeviceThatComesAndGoesAgainAndAgainKeepsItsWholeLines) {
     ReturningDevice returning(folder.path() / "by-id");
-    RecordingRequest asked = request(Format::Text, {{"0", "5"}});
-    asked.port = QString::fromStdString(returning.port());
-    asked.reconnect = true;
-    recorder.start(asked);
+    recorder.start(returningRequest(returning, Format::Text, {{"0", "5"}}));
     std::string expected = "0\n5\n";
     std::uint64_t sent = 0;
     for (int round = 0; round < 5; ++round) {
@@ -349,11 +357,8 @@ TEST_F(RecorderTest, DeviceThatComesAndGoesAgainAndAgainKeepsItsWholeLines) {
 
 TEST_F(RecorderTest, StopWhileWaitingKeepsTheWholeLinesAndReportsNothing) {
     ReturningDevice returning(folder.path() / "by-id");
-    RecordingRequest asked = request(Format::Text);
-    asked.port = QString::fromStdString(returning.port());
-    asked.reconnect = true;
     QSignalSpy ended(&recorder, &Recorder::ended);
-    recorder.start(asked);
+    recorder.start(returningRequest(returning));
     ASSERT_TRUE(returning.send("0\n5\n1\n2"));
     ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == 7; }));
     returning.unplug();
@@ -387,11 +392,7 @@ TEST_F(RecorderTest, CarriageReturnsEndLinesOnlyWhenAsked) {
         asked.carriageReturnsEndLines = test.carriageReturns;
         recorder.start(asked);
         std::uint64_t sent = 0;
-        for (const std::string& piece : test.sent) {
-            ASSERT_TRUE(device.send(piece));
-            sent += piece.size();
-            ASSERT_TRUE(spinUntil([&] { return recorder.counts().received == sent; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(sendEach(test.sent, sent));
         recorder.stop();
         EXPECT_EQ(contentOf(file), test.expected);
         EXPECT_EQ(recorder.counts().readings, test.readings);

@@ -31,14 +31,16 @@ std::string contentOf(const std::string& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
 }
 
+// Curves, the range written of them, and the lines expected after the header.
+struct Case {
+    const char* what;
+    Points volts;
+    Points degrees;
+    std::optional<model::Limits> range;
+    std::string lines;
+};
+
 TEST(CsvExport, VoltsAndDegreesJoinedBySampleNumber) {
-    struct Case {
-        const char* what;
-        Points volts;
-        Points degrees;
-        std::optional<model::Limits> range;
-        std::string lines;  // after the header
-    };
     const Case cases[] = {
         {"nothing", {}, {}, {}, ""},
         {"side by side", {{0, 2.5}, {1, 0.1}}, {{0, -22.5}, {1, -262}}, {}, "0,2.5,-22.5\n1,0.1,-262\n"},
@@ -88,13 +90,6 @@ TEST(CsvExport, ReferencesAddColumnsOfTheirOwnBySampleNumber) {
     model::References references;
     references.add(folder.write("short.txt", "0\n5\n255\n"), "short.txt", '.');
     references.add(folder.write("long, other.txt", "2\n1.5\n0\n0\n0\n0\n"), "long, other.txt", '.');
-    struct Case {
-        const char* what;
-        Points volts;
-        Points degrees;
-        std::optional<model::Limits> range;
-        std::string lines;  // after the header
-    };
     const Case cases[] = {
         {"curves of samples 1 and 2",
          {{1, 2.5}, {2, 3}},

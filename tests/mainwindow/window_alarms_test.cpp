@@ -63,11 +63,6 @@ protected:
     }
 
     WindowAlarms* alarms() const { return child<WindowAlarms>("Alarms"); }
-    QAction* action(const char* name) const {
-        auto* found = form->findChild<QAction*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
 
     // Loads `text` after the header 0 / 5, "don't simulate" checked, and shows the Degree page.
     void loadDegrees(const std::string& text) {
@@ -94,7 +89,7 @@ TEST_F(WindowAlarmsTest, AlarmAsksForTheLimitsAndAlarmsListsTheExcursions) {
     loadDegrees(readings(60, {{10, 19}, {30, 32}}, {40, 41, 42, 43, 44}));
     QMenu* menu = rightClick("Chart2");
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(action("Alarms\u2026")->isEnabled()) << "no limits yet";
+    EXPECT_FALSE(child<QAction>("Alarms\u2026")->isEnabled()) << "no limits yet";
 
     const QChar decimal = userSeparators().decimal;
     const auto asked = whenModal<QDialog>([decimal](QDialog* dialog) {
@@ -127,7 +122,7 @@ TEST_F(WindowAlarmsTest, AlarmAsksForTheLimitsAndAlarmsListsTheExcursions) {
     EXPECT_EQ(*alarms()->limits(), (model::AlarmLimits{0, -40, 3.5}));
 
     menu = rightClick("Chart2");
-    ASSERT_TRUE(action("Alarms\u2026")->isEnabled());
+    ASSERT_TRUE(child<QAction>("Alarms\u2026")->isEnabled());
     const auto listed = whenModal<QDialog>([decimal](QDialog* dialog) {
         EXPECT_EQ(dialog->objectName(), "AlarmsDialog");
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Summary"))->text(),
@@ -164,7 +159,7 @@ TEST_F(WindowAlarmsTest, AlarmAsksForTheLimitsAndAlarmsListsTheExcursions) {
     chooseCommand(menu, QStringLiteral("Alarm\u2026"));
     EXPECT_TRUE(*cleared);
     EXPECT_FALSE(alarms()->limits());
-    EXPECT_FALSE(action("Alarms\u2026")->isEnabled());
+    EXPECT_FALSE(child<QAction>("Alarms\u2026")->isEnabled());
     EXPECT_TRUE(told.empty()) << "a Load tells no alarm";
     EXPECT_TRUE(reports.empty());
 }
@@ -197,8 +192,8 @@ TEST_F(WindowAlarmsTest, TheDegreeChartShadesEachExcursionBehindItsCurve) {
 TEST_F(WindowAlarmsTest, AnExcursionBeginningWhileAFileIsFollowedIsToldOnce) {
     form->setAlarmLimits(model::AlarmLimits{0, std::nullopt, 3});
     loadDegrees(readings(20, {{5, 9}}));
-    action("Follow file")->trigger();
-    ASSERT_TRUE(action("Follow file")->isChecked());
+    child<QAction>("Follow file")->trigger();
+    ASSERT_TRUE(child<QAction>("Follow file")->isChecked());
     EXPECT_TRUE(told.empty()) << "what the file held is listed, not told";
     ASSERT_EQ(alarms()->excursions().size(), 1u);
 
@@ -233,7 +228,7 @@ TEST_F(WindowAlarmsTest, TheRecordingWindowListsAndCountsTheExcursions) {
     ASSERT_TRUE(spinUntil([&] { return pointCount("Chart2") == 5; }));
     EXPECT_EQ(told.size(), 1u);
 
-    action("Recording\u2026")->trigger();
+    child<QAction>("Recording\u2026")->trigger();
     auto* window = form->findChild<QWidget*>(QStringLiteral("RecordingWindow"));
     ASSERT_NE(window, nullptr);
     auto* count = window->findChild<QLabel*>(QStringLiteral("AlarmCount"));
@@ -251,7 +246,7 @@ TEST_F(WindowAlarmsTest, TheRecordingWindowListsAndCountsTheExcursions) {
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(1), "8") << "still going on";
     EXPECT_EQ(told.size(), 2u);
-    action("Stop recording")->trigger();
+    child<QAction>("Stop recording")->trigger();
     EXPECT_TRUE(reports.empty());
 }
 

@@ -68,22 +68,27 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     }
 
-    // Answers the next file-save dialog with `path`, as typed.
-    static std::shared_ptr<bool> answerSaveDialog(const std::string& path) {
-        return whenModal<QFileDialog>([path](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->objectName(), "SaveDialog");
+    // Answers the next file dialog, of that object name, with `path` as
+    // typed and its `button`.
+    static std::shared_ptr<bool> answerFileDialog(const char* objectName, const std::string& path,
+                                                  QDialogButtonBox::StandardButton button) {
+        return whenModal<QFileDialog>([objectName, path, button](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->objectName(), objectName);
             QApplication::setActiveWindow(dialog);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->setFocus();
             name->clear();
             QTest::keyClicks(name, QString::fromStdString(path));
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
-                              Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog did not take " << path;
                 dialog->reject();
             }
         });
+    }
+    // Answers the next file-save dialog with `path`, as typed.
+    static std::shared_ptr<bool> answerSaveDialog(const std::string& path) {
+        return answerFileDialog("SaveDialog", path, QDialogButtonBox::Save);
     }
 
     // A CSV file's lines after the header, each its three numbers; fails the

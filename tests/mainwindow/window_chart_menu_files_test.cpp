@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The charts' context menu: the statistics, and the files and images it writes.
+#include "pixels.h"
 #include "window_chart_menu.h"
 
 namespace {
@@ -174,13 +175,7 @@ TEST_F(WindowChartMenu, ExportDataWritesAllPointsOrThoseShownWhereTheOperatorCho
 
 TEST_F(WindowChartMenu, ImagesAreOfTheChartAsShown) {
     loadReadings();
-    auto redPixels = [](const QImage& image) {
-        int red = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                red += image.pixelColor(x, y) == QColor(Qt::red);
-        return red;
-    };
+    const auto redPixels = [](const QImage& image) { return pixelsOf(image, Qt::red); };
     choose(rightClick("Chart1"), "Copy image");
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), chart("Chart1")->size());

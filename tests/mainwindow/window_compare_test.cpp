@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include "chart/chart_references.h"
+#include "pixels.h"
 #include "window_chart_menu.h"
 
 namespace {
@@ -17,16 +18,7 @@ protected:
     // "Compare with file…" from the Voltage chart's menu, its dialog
     // answered with `path` as typed.
     void compare(const std::string& path) {
-        const auto answered = whenModal<QFileDialog>([path](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->objectName(), "CompareDialog");
-            QApplication::setActiveWindow(dialog);
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setFocus();
-            name->clear();
-            QTest::keyClicks(name, QString::fromStdString(path));
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
-                              Qt::LeftButton);
-        });
+        const auto answered = answerFileDialog("CompareDialog", path, QDialogButtonBox::Open);
         choose(rightClick("Chart1"), QStringLiteral("Compare with file\u2026"));
         EXPECT_TRUE(*answered) << "the dialog did not open";
     }
@@ -74,13 +66,8 @@ TEST_F(WindowCompare, ComparedFilesShowEverywhereTheCurvesDo) {
     // axis spans the longest.
     chart("Chart1")->redrawNow();
     const QImage image = chart("Chart1")->grab().toImage();
-    for (std::size_t i = 0; i < 3; ++i) {
-        int pixels = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                pixels += image.pixelColor(x, y) == chart::referenceColours[i];
-        EXPECT_GT(pixels, 40) << cases[i].name;
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GT(pixelsOf(image, chart::referenceColours[i]), 40) << cases[i].name;
     EXPECT_EQ(chart("Chart1")->visibleXRange().maximum, 299);
 
     // In the readout, after the curves' values.

@@ -55,11 +55,6 @@ protected:
                              std::optional<RecordingRequest::Header> header = std::nullopt) const {
         return {QString::fromStdString(device.port()), 115200, QString::fromStdString(file), format, header};
     }
-    QAction* action(const char* name) const {
-        auto* found = form->findChild<QAction*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

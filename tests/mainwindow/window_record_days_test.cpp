@@ -55,8 +55,8 @@ TEST_F(WindowRecord, ReturningDeviceIsFollowedWithNothingFalseAndTheStatusSaysSo
         ASSERT_TRUE(statusSays(QStringLiteral("waiting for by-id since ")));
         EXPECT_EQ(statusOnTheChart().contains(QStringLiteral("unfinished line was taken out")), test.cut);
         EXPECT_TRUE(reports.empty());
-        EXPECT_TRUE(action("Stop recording")->isVisible());
-        EXPECT_TRUE(action("Follow file")->isChecked());
+        EXPECT_TRUE(child<QAction>("Stop recording")->isVisible());
+        EXPECT_TRUE(child<QAction>("Follow file")->isChecked());
 
         returning.plugIn();
         ASSERT_TRUE(statusSays(QStringLiteral(" \u00b7 recording")));
@@ -105,7 +105,7 @@ TEST_F(WindowRecord, ReconnectionDuringALoadIsFollowedOnceTheLoadIsDone) {
         returned = returning.send("x\n77\n78\n");
         spinUntil([&] { return QFile(QString::fromStdString(file)).size() == qint64(lines.size() + 10); });
     };
-    action("Reload")->trigger();
+    child<QAction>("Reload")->trigger();
     EXPECT_TRUE(returned);
     EXPECT_TRUE(spinUntil([&] { return pointCount("Chart1") == 40'002; }));
     press(Qt::Key_R, Qt::ControlModifier);
@@ -130,7 +130,7 @@ TEST_F(WindowRecord, RecordingStartsAtSampleZeroOnClearedChartsTakingInputAtOnce
     QTest::mouseClick(chart1, Qt::RightButton, Qt::NoModifier, chart1->axisRect()->rect().center());
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "no menu before the header";
-    EXPECT_TRUE(action("Recording\u2026")->isEnabled());
+    EXPECT_TRUE(child<QAction>("Recording\u2026")->isEnabled());
     menu->close();
 
     device.send("0\n5\n7\n8\n");
@@ -153,7 +153,7 @@ TEST_F(WindowRecord, RecordingWindowTellsTheRecordingAndItsDisconnectionsAndStop
     returning.plugIn();
     ASSERT_TRUE(statusSays(QStringLiteral("recording")));
 
-    action("Recording\u2026")->trigger();
+    child<QAction>("Recording\u2026")->trigger();
     auto* window = form->findChild<QWidget*>(QStringLiteral("RecordingWindow"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -173,12 +173,12 @@ TEST_F(WindowRecord, RecordingWindowTellsTheRecordingAndItsDisconnectionsAndStop
     EXPECT_FALSE(table->topLevelItem(0)->text(3).isEmpty());
 
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("StopRecording")), Qt::LeftButton);
-    EXPECT_FALSE(action("Stop recording")->isVisible());
+    EXPECT_FALSE(child<QAction>("Stop recording")->isVisible());
     EXPECT_TRUE(text("State").startsWith(QStringLiteral("Stopped at ")));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("StopRecording"))->isEnabled());
     EXPECT_TRUE(statusSays(QStringLiteral("stopped")));
     // Its status goes with its points.
-    action("Reload")->trigger();
+    child<QAction>("Reload")->trigger();
     EXPECT_EQ(statusOnTheChart(), QString());
     EXPECT_EQ(pointCount("Chart1"), 2);
     EXPECT_TRUE(reports.empty());

@@ -27,8 +27,8 @@ TEST_F(WindowRecord, RecordingIsFollowedAndStopLeavesTheChartsOfALoadOfTheFile) 
         form->show();
         file = folder.file(std::string(test.what) + ".txt");
         form->recordOnStart(request(test.format, test.header));
-        ASSERT_TRUE(action("Stop recording")->isVisible());
-        EXPECT_FALSE(action("Record from device\u2026")->isVisible());
+        ASSERT_TRUE(child<QAction>("Stop recording")->isVisible());
+        EXPECT_FALSE(child<QAction>("Record from device\u2026")->isVisible());
         for (const std::string& piece : test.sent) {
             ASSERT_TRUE(device.send(piece));
             QTest::qWait(20);
@@ -36,10 +36,10 @@ TEST_F(WindowRecord, RecordingIsFollowedAndStopLeavesTheChartsOfALoadOfTheFile) 
         // Every whole reading is plotted while recording.
         const int whole = test.readings - (test.format == Format::Text && test.sent.back().back() != '\n');
         EXPECT_TRUE(spinUntil([&] { return pointCount("Chart1") >= whole; }));
-        EXPECT_TRUE(action("Follow file")->isChecked());
+        EXPECT_TRUE(child<QAction>("Follow file")->isChecked());
         press(Qt::Key_R, Qt::ControlModifier);
-        EXPECT_FALSE(action("Stop recording")->isVisible());
-        EXPECT_FALSE(action("Follow file")->isChecked());
+        EXPECT_FALSE(child<QAction>("Stop recording")->isVisible());
+        EXPECT_FALSE(child<QAction>("Follow file")->isChecked());
         EXPECT_EQ(pointCount("Chart1"), test.readings);
         expectChartsEqualALoadOfTheFile();
     }
@@ -78,7 +78,7 @@ TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheRea
     const QString line =
         QStringLiteral("Recording %1: 3 readings").arg(QString::fromStdString(device.port()));
     EXPECT_TRUE(spinUntil([&] {
-        return action("Stop recording")->text() ==
+        return child<QAction>("Stop recording")->text() ==
                QStringLiteral("Stop recording %1: 3 readings").arg(QString::fromStdString(device.port()));
     }));
     clickTab(1);
@@ -88,7 +88,7 @@ TEST_F(WindowRecord, WhileRecordingTheStopEntryAndTheReadoutNameThePortAndTheRea
         << chart->readoutText(plot.center()).toStdString();
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(chart->readoutText(plot.center()).contains(QStringLiteral("Recording")));
-    EXPECT_EQ(action("Stop recording")->text(), QStringLiteral("Stop recording"));
+    EXPECT_EQ(child<QAction>("Stop recording")->text(), QStringLiteral("Stop recording"));
 }
 
 TEST_F(WindowRecord, DeviceGoneIsReportedAndTheFileAndThePointsStay) {
@@ -99,8 +99,8 @@ TEST_F(WindowRecord, DeviceGoneIsReportedAndTheFileAndThePointsStay) {
     ASSERT_TRUE(spinUntil([&] { return !reports.empty(); }));
     EXPECT_EQ(reports[0].text, QStringLiteral("The device was disconnected; recording stopped."));
     EXPECT_EQ(pointCount("Chart1"), 2);
-    EXPECT_FALSE(action("Follow file")->isChecked());
-    EXPECT_TRUE(action("Record from device\u2026")->isVisible());
+    EXPECT_FALSE(child<QAction>("Follow file")->isChecked());
+    EXPECT_TRUE(child<QAction>("Record from device\u2026")->isVisible());
     EXPECT_EQ(contentOf(file), "0\n5\n1\n2\n");
 }
 
@@ -121,7 +121,7 @@ TEST_F(WindowRecord, RefusedRecordingsAreReportedAndChangeNothing) {
         form->recordOnStart(test.request);
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].text, test.report);
-        EXPECT_TRUE(action("Record from device\u2026")->isVisible());
+        EXPECT_TRUE(child<QAction>("Record from device\u2026")->isVisible());
     }
     EXPECT_EQ(contentOf(existing), "0\n5\n");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
@@ -227,7 +227,7 @@ TEST_F(WindowRecord, ShortcutOpensTheDialogWhichStartsTheRecording) {
     });
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(*answered);
-    ASSERT_TRUE(action("Stop recording")->isVisible());
+    ASSERT_TRUE(child<QAction>("Stop recording")->isVisible());
     device.send("0\n5\n9\n");
     EXPECT_TRUE(spinUntil([&] { return pointCount("Chart1") == 1; }));
     press(Qt::Key_R, Qt::ControlModifier);

@@ -9,27 +9,25 @@
 TEST_F(PlotRest, ReadFailureKeepsThePointsBeforeAndTheFileAtTheFirstLineNotPlotted) {
     readFailuresOrSkip();
     const std::string file = folder.write("long.txt", readingsFile(200'000));
-    for (const auto& [mapped, plan] :
-         {std::pair{true, ChunkPlan{10'000, 0}}, std::pair{true, ChunkPlan{10'000, 2}},
-          std::pair{true, ChunkPlan{3000, 3}}, std::pair{false, ChunkPlan{10'000, 0}},
-          std::pair{false, ChunkPlan{10'000, 2}}, std::pair{false, ChunkPlan{3000, 3}}}) {
-        const ReadingWay way(mapped);
-        MeasurementState state;
-        MeddlingView view;
-        open(state, view, file);
-        int asked = 0;
-        view.meddle = [&] {
-            if (++asked == 3)
-                failNextRead(EIO);
-        };
-        const auto failure = failureMessage([&] { plotRest(state, view, plan); });
-        failNextRead(0);
-        EXPECT_EQ(failure, "I/O error 5");
-        const Outcome got = outcome(state, view, std::nullopt);
-        EXPECT_GT(got.voltages.size(), 0u);
-        EXPECT_LT(got.voltages.size(), 200'000u);
-        EXPECT_EQ(got, lineByLine(file, got.voltages.size()));
-    }
+    for (const bool mapped : bothWays)
+        for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{3000, 3}}) {
+            const ReadingWay way(mapped);
+            MeasurementState state;
+            MeddlingView view;
+            open(state, view, file);
+            int asked = 0;
+            view.meddle = [&] {
+                if (++asked == 3)
+                    failNextRead(EIO);
+            };
+            const auto failure = failureMessage([&] { plotRest(state, view, plan); });
+            failNextRead(0);
+            EXPECT_EQ(failure, "I/O error 5");
+            const Outcome got = outcome(state, view, std::nullopt);
+            EXPECT_GT(got.voltages.size(), 0u);
+            EXPECT_LT(got.voltages.size(), 200'000u);
+            EXPECT_EQ(got, lineByLine(file, got.voltages.size()));
+        }
 }
 
 // Another program cuts the file short during the Load: reading ends where the
@@ -43,33 +41,26 @@ TEST_F(PlotRest, FileCutShortDuringTheLoadEndsWhereItEnds) {
     const Outcome uncut = lineByLine(folder.write("uncut.txt", text), never);
     // Chunks small enough that the workers are still reading when the file
     // is cut.
-    struct Row {
-        bool mapped;
-        ChunkPlan plan;
-    };
-    const Row rows[] = {
-        {true, {10'000, 0}},  {true, {10'000, 2}},  {true, {50'000, 3}},
-        {false, {10'000, 0}}, {false, {10'000, 2}}, {false, {50'000, 3}},
-    };
-    for (const auto& [mapped, plan] : rows) {
-        const ReadingWay way(mapped);
-        const std::string file = folder.write("cut.txt", text);
-        MeasurementState state;
-        MeddlingView view;
-        open(state, view, file);
-        view.meddle = [&] {
-            if (std::filesystem::file_size(file) > cutAt)
-                std::filesystem::resize_file(file, cutAt);
-        };
-        EXPECT_EQ(failureMessage([&] { plotRest(state, view, plan); }), std::nullopt);
-        const Points& got = view.voltages();
-        ASSERT_GE(got.size(), wholeLinesBefore);
-        ASSERT_LT(got.size(), lines);
-        // The last point may be a line's first part.
-        EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
-        EXPECT_EQ(view.degrees().size(), got.size());
-        EXPECT_TRUE(state.DataFile.atEnd());
-    }
+    for (const bool mapped : bothWays)
+        for (const ChunkPlan plan : {ChunkPlan{10'000, 0}, ChunkPlan{10'000, 2}, ChunkPlan{50'000, 3}}) {
+            const ReadingWay way(mapped);
+            const std::string file = folder.write("cut.txt", text);
+            MeasurementState state;
+            MeddlingView view;
+            open(state, view, file);
+            view.meddle = [&] {
+                if (std::filesystem::file_size(file) > cutAt)
+                    std::filesystem::resize_file(file, cutAt);
+            };
+            EXPECT_EQ(failureMessage([&] { plotRest(state, view, plan); }), std::nullopt);
+            const Points& got = view.voltages();
+            ASSERT_GE(got.size(), wholeLinesBefore);
+            ASSERT_LT(got.size(), lines);
+            // The last point may be a line's first part.
+            EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, uncut.voltages.begin()));
+            EXPECT_EQ(view.degrees().size(), got.size());
+            EXPECT_TRUE(state.DataFile.atEnd());
+        }
 }
 
 // A file's bytes as a Load's chunks of chunkBytes see them, cut short at
@@ -125,22 +116,18 @@ TEST_F(PlotRest, FileCutShortUnderItsMappingEndsWhereItEnds) {
     };
     for (const Row& row : rows) {
         const Outcome expected = lineByLine(folder.write("cut-before.txt", text.substr(0, row.cutAt)), never);
-        {
-            const ChunkPlan plan{row.chunkBytes, 0};
-            SCOPED_TRACE(std::string(row.where) + ", chunks of " + std::to_string(plan.chunkBytes) +
-                         " bytes");
-            const std::string file = folder.write("cut.txt", text);
-            MeasurementState state;
-            RecordingView view;
-            open(state, view, file);
-            if (state.DataFile.file().view(0, 1).empty())
-                GTEST_SKIP() << "files are not mapped on this system";
-            const CutUnderItsView bytes(state.DataFile.file(), file, row.cutAt, plan.chunkBytes);
-            const auto failure = failureMessage([&] { plotRest(state, view, plan, bytes); });
-            ASSERT_TRUE(bytes.cut);
-            EXPECT_EQ(outcome(state, view, failure), expected);
-            EXPECT_FALSE(state.DataFile.file().viewsIntact(0)) << "no fault was met";
-        }
+        SCOPED_TRACE(std::string(row.where) + ", chunks of " + std::to_string(row.chunkBytes) + " bytes");
+        const std::string file = folder.write("cut.txt", text);
+        MeasurementState state;
+        RecordingView view;
+        open(state, view, file);
+        if (state.DataFile.file().view(0, 1).empty())
+            GTEST_SKIP() << "files are not mapped on this system";
+        const CutUnderItsView bytes(state.DataFile.file(), file, row.cutAt, row.chunkBytes);
+        const auto failure = failureMessage([&] { plotRest(state, view, {row.chunkBytes, 0}, bytes); });
+        ASSERT_TRUE(bytes.cut);
+        EXPECT_EQ(outcome(state, view, failure), expected);
+        EXPECT_FALSE(state.DataFile.file().viewsIntact(0)) << "no fault was met";
     }
 }
 
@@ -174,44 +161,43 @@ TEST_F(PlotRest, UnreadableByteEndsThePointsAfterTheWholeLinesBeforeIt) {
         {"after a line that fails", 1, 100, true, "'1x3' is not a valid integer value"},
         {"past the last line", fileEnd, 0, false, ioError},
     };
-    for (const auto& [mapped, chunkBytes] :
-         {std::pair{true, std::uint64_t{1002}}, std::pair{true, std::uint64_t{10'002}},
-          std::pair{false, std::uint64_t{1002}}, std::pair{false, std::uint64_t{10'002}}}) {
-        const ReadingWay way(mapped);
-        const auto at = [&](int chunk, int bytes) {
-            return (chunk == fileEnd ? plain.size()
-                                     : dataStart + chunkBytes * static_cast<std::uint64_t>(chunk)) +
-                   static_cast<std::uint64_t>(bytes);
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.where) + ", chunks of " + std::to_string(chunkBytes) + " bytes");
-            const std::uint64_t badByte = at(c.chunk, c.bytes);
-            std::uint64_t stop = badByte;
-            std::string text = plain;
-            if (c.failingLine) {
-                stop = at(1, 40) / 4 * 4;
-                text.replace(stop, 3, "1x3");
-            }
-            const std::string file = folder.write("bad-byte.txt", text);
-            const std::size_t wholeLines = stop < dataStart ? 0 : (stop - dataStart) / 4;
+    for (const bool mapped : bothWays)
+        for (const std::uint64_t chunkBytes : {std::uint64_t{1002}, std::uint64_t{10'002}}) {
+            const ReadingWay way(mapped);
+            const auto at = [&](int chunk, int bytes) {
+                return (chunk == fileEnd ? plain.size()
+                                         : dataStart + chunkBytes * static_cast<std::uint64_t>(chunk)) +
+                       static_cast<std::uint64_t>(bytes);
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.where) + ", chunks of " + std::to_string(chunkBytes) + " bytes");
+                const std::uint64_t badByte = at(c.chunk, c.bytes);
+                std::uint64_t stop = badByte;
+                std::string text = plain;
+                if (c.failingLine) {
+                    stop = at(1, 40) / 4 * 4;
+                    text.replace(stop, 3, "1x3");
+                }
+                const std::string file = folder.write("bad-byte.txt", text);
+                const std::size_t wholeLines = stop < dataStart ? 0 : (stop - dataStart) / 4;
 
-            const Outcome sequential =
-                withBadByte(file, badByte, [](auto& state, auto& view) { plotLines(state, view, never); });
-            EXPECT_EQ(sequential.failure, c.failure);
-            EXPECT_EQ(sequential.voltages.size(), wholeLines);
-            // Read no further than those lines, but for the failing one.
-            Outcome expected = withBadByte(file, badByte, [&](auto& state, auto& view) {
-                plotLines(state, view, wholeLines + (c.failingLine ? 1 : 0));
-            });
-            expected.failure = c.failure;
-            for (const std::size_t workers : {0u, 2u}) {
-                SCOPED_TRACE(std::to_string(workers) + " workers");
-                EXPECT_EQ(withBadByte(file, badByte,
-                                      [&](auto& state, auto& view) {
-                                          plotRest(state, view, {chunkBytes, workers});
-                                      }),
-                          expected);
+                const Outcome sequential = withBadByte(
+                    file, badByte, [](auto& state, auto& view) { plotLines(state, view, never); });
+                EXPECT_EQ(sequential.failure, c.failure);
+                EXPECT_EQ(sequential.voltages.size(), wholeLines);
+                // Read no further than those lines, but for the failing one.
+                Outcome expected = withBadByte(file, badByte, [&](auto& state, auto& view) {
+                    plotLines(state, view, wholeLines + (c.failingLine ? 1 : 0));
+                });
+                expected.failure = c.failure;
+                for (const std::size_t workers : {0u, 2u}) {
+                    SCOPED_TRACE(std::to_string(workers) + " workers");
+                    EXPECT_EQ(withBadByte(file, badByte,
+                                          [&](auto& state, auto& view) {
+                                              plotRest(state, view, {chunkBytes, workers});
+                                          }),
+                              expected);
+                }
             }
         }
-    }
 }

@@ -149,7 +149,8 @@ namespace {
 
 using ModelFill = std::function<void(PlotModel&)>;
 
-// Batches of the low bytes through `tables`' volts and degrees.
+// A batch of `count` low bytes at firstX, the volts' table rising from
+// tableFirst and the degrees' from its negative.
 ModelFill batch(double firstX, std::size_t count, double tableFirst) {
     return [=](PlotModel& model) {
         const measurement::LowByteTable volts = tableFrom(tableFirst);

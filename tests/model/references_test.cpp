@@ -5,6 +5,7 @@
 // or a fifth, changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,16 +27,18 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
         std::size_t readings;
         double lowest;
         double range;
+        std::int32_t firstReading;
+        std::int32_t lastReading;
         std::optional<std::string> failure;
     };
     const Case cases[] = {
-        {"shorter", SampleText().repeat(3, "128"), 3, 0, 5, std::nullopt},
+        {"shorter", SampleText().repeat(3, "128"), 3, 0, 5, 128, 128, std::nullopt},
         {"longer", SampleText().lines(70'000, [](std::size_t i) { return std::to_string(i % 256); }), 70'000,
-         0, 5, std::nullopt},
-        {"another header", SampleText("2", "1.5").repeat(10, "100"), 10, 2, 1.5, std::nullopt},
-        {"a bad line", SampleText().add("1").add("x").add("3"), 0, 0, 5,
+         0, 5, 0, 69'999 % 256, std::nullopt},
+        {"another header", SampleText("2", "1.5").repeat(10, "100"), 10, 2, 1.5, 100, 100, std::nullopt},
+        {"a bad line", SampleText().add("1").add("x").add("3"), 0, 0, 5, 0, 0,
          std::string("'x' is not a valid integer value")},
-        {"a header refused", SampleText("1e", "five"), 0, 0, 5,
+        {"a header refused", SampleText("1e", "five"), 0, 0, 5, 0, 0,
          std::string("'five' is not a valid floating point value")},
     };
     References references;
@@ -55,13 +58,8 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
         ASSERT_EQ(added.curves.degrees().size(), c.readings);
         EXPECT_EQ(added.curves.volts().x(0), 0);
         EXPECT_EQ(added.curves.volts().x(c.readings - 1), double(c.readings - 1));
-        const double volts = measurement::voltage(c.readings == 10 ? 100 : 128, c.range, c.lowest);
-        EXPECT_EQ(
-            added.curves.volts().y(c.readings - 1),
-            c.readings == 70'000 ? measurement::voltage((c.readings - 1) % 256, c.range, c.lowest) : volts);
-        if (c.readings != 70'000) {
-            EXPECT_EQ(added.curves.volts().y(0), volts);
-        }
+        EXPECT_EQ(added.curves.volts().y(0), measurement::voltage(c.firstReading, c.range, c.lowest));
+        EXPECT_EQ(added.curves.volts().y(c.readings - 1), measurement::voltage(c.lastReading, c.range, c.lowest));
         EXPECT_EQ(added.curves.degrees().y(0), measurement::degrees(added.curves.volts().y(0)));
         // A byte a reading for both curves, as a Load keeps them.
         EXPECT_TRUE(added.curves.seesReadings(PlotModel::Series::Series1));

@@ -103,11 +103,12 @@ protected:
     }
     ~WindowTest() override { setErrorPresenter({}); }
 
-    template <class Widget = QWidget>
-    Widget* child(const char* name) const {
-        auto* widget = form->findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+    // The form's widget, action or other child of that object name.
+    template <class Child = QWidget>
+    Child* child(const char* name) const {
+        auto* found = form->findChild<Child*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     }
 
     // Writes a sample file into the test's folder; returns its path.
