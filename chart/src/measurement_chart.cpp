@@ -122,12 +122,12 @@ void MeasurementChart::styleAxes() {
 }
 
 void MeasurementChart::setReferences(const std::vector<ReferenceCurve>& references) {
-    for (; referenceCount_ > 0; --referenceCount_) {
+    // The references' series are the last of series_, a legend row each.
+    for (ReferenceLegendItem* row : referenceRows_) {
+        legend->removeItem(row);
         removePlottable(series_.back());
         series_.pop_back();
     }
-    for (ReferenceLegendItem* row : referenceRows_)
-        legend->removeItem(row);
     referenceRows_.clear();
     for (const ReferenceCurve& reference : references) {
         auto* series = new LineSeries(xAxis, yAxis, reference.curve);
@@ -139,7 +139,6 @@ void MeasurementChart::setReferences(const std::vector<ReferenceCurve>& referenc
         auto* row = new ReferenceLegendItem(legend, series);
         legend->addItem(row);
         referenceRows_.push_back(row);
-        ++referenceCount_;
     }
     applyScales();
 }
@@ -230,9 +229,7 @@ Limits MeasurementChart::pointsExtent() const {
         if (points.empty())
             continue;
         const Limits own{points.x(0), points.x(points.size() - 1)};
-        extent = extent
-                     ? Limits{std::min(extent->minimum, own.minimum), std::max(extent->maximum, own.maximum)}
-                     : own;
+        extent = extent ? widened(*extent, own) : own;
     }
     return extent.value_or(Limits{});
 }

@@ -73,7 +73,6 @@ QString PortReader::open() {
             return reason_;
         }
         wrote(header);
-        text_.written(header);
         lineEnds_ = lineEndsIn(header);
     }
     listen();
@@ -177,7 +176,6 @@ bool PortReader::recordText(const QByteArray& text) {
     const qint64 written = write(text);
     const QByteArrayView done(text.constData(), written);
     wrote(done);
-    text_.written(done);
     const std::uint64_t lineEnds = lineEndsIn(done);
     // A raw byte counts once its whole line is in; text is the device's bytes.
     const bool raw = request_.format == RecordingRequest::Format::Raw;
@@ -206,6 +204,7 @@ qint64 PortReader::write(const QByteArray& text) {
 }
 
 void PortReader::wrote(QByteArrayView text) {
+    text_.written(text);
     fileSize_ += std::uint64_t(text.size());
     const qsizetype last = text.lastIndexOf('\n');
     const bool lineFeed = last >= 0;

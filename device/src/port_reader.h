@@ -75,8 +75,8 @@ private:
     bool recordText(const QByteArray& text);
     // Writes all of `text`; how much was written, less only when a write failed.
     qint64 write(const QByteArray& text);
-    // Notes `text`, just written: the file's size, its last line end and
-    // whether its unfinished line holds a CR.
+    // Notes `text`, just written: for the device's text, and the file's
+    // size, its last line end and whether its unfinished line holds a CR.
     void wrote(QByteArrayView text);
     // Takes an unfinished line back out of the file; its bytes.
     std::uint64_t cutUnfinishedLine();

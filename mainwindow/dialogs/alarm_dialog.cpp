@@ -2,9 +2,7 @@
 
 #include "alarm_dialog.h"
 
-#include <charconv>
 #include <cmath>
-#include <string>
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "chart/number_format.h"
+#include "typed_number.h"
 
 namespace {
 
@@ -26,14 +25,12 @@ QLineEdit* field(const char* name, QWidget* parent) {
 // A finite number in the user's notation, nothing for an empty text; false
 // for anything else.
 bool numberOf(const QString& typed, QChar decimal, std::optional<double>& number) {
-    const std::string text = QString(typed).trimmed().replace(decimal, u'.').toStdString();
+    const QString text = typed.trimmed();
     number.reset();
-    if (text.empty())
+    if (text.isEmpty())
         return true;
-    double value = 0;
-    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    const std::optional<double> value = typedNumber(text.startsWith(u'+') ? text.sliced(1) : text, decimal);
+    if (!value || !std::isfinite(*value))
         return false;
     number = value;
     return true;

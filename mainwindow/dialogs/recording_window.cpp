@@ -34,6 +34,10 @@ QString recordingTime(const QDateTime& moment) {
                                                                  : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString carriageReturnsNotice() {
+    return QStringLiteral("The device ends its lines with CR alone; record with 'Lines end with CR'.");
+}
+
 RecordingWindow::RecordingWindow(QWidget* window, QAction* stop)
     : QWidget(window, Qt::Window),
       port_(field("Port")),
@@ -112,10 +116,7 @@ void RecordingWindow::showStatus(const device::RecordingStatus& status,
                         : QStringLiteral("%1 received, %2 left out")
                               .arg(counted(status.counts.received, separators),
                                    counted(status.counts.leftOut, separators)));
-    notice_->setText(
-        status.carriageReturnsAlone
-            ? QStringLiteral("The device ends its lines with CR alone; record with 'Lines end with CR'.")
-            : QStringLiteral("None"));
+    notice_->setText(status.carriageReturnsAlone ? carriageReturnsNotice() : QStringLiteral("None"));
     for (const device::RecordingEvent& event : events) {
         if (event.kind == device::RecordingEvent::Kind::wentAway) {
             auto* row = new QTreeWidgetItem(disconnections_);

@@ -21,6 +21,10 @@ class QVBoxLayout;
 // date ("2026-12-16 14:02:17") on another day.
 QString recordingTime(const QDateTime& moment);
 
+// What the window and the status line tell of a device that ends its lines
+// with CR alone.
+QString carriageReturnsNotice();
+
 // "Recording", named "RecordingWindow": a small window of its own beside the
 // main one, not modal, telling what the recording does or did: "Port" (and
 // its baud rate), "File", "Started", "State", "Readings", "Bytes" (received,

@@ -4,9 +4,10 @@
 
 #include <charconv>
 #include <limits>
-#include <string>
 
 #include <QInputDialog>
+
+#include "typed_number.h"
 
 void askSampleRate(QWidget* window, chart::ChartCursors& cursors, QChar decimal) {
     QInputDialog dialog(window);
@@ -20,14 +21,11 @@ void askSampleRate(QWidget* window, chart::ChartCursors& cursors, QChar decimal)
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::string text = dialog.textValue().trimmed().replace(decimal, u'.').toStdString();
-    if (text.empty()) {
+    const QString text = dialog.textValue().trimmed();
+    if (text.isEmpty()) {
         cursors.setRate(std::nullopt);
         return;
     }
-    double rate = std::numeric_limits<double>::quiet_NaN();
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
-    if (error != std::errc() || end != text.data() + text.size())
-        rate = std::numeric_limits<double>::quiet_NaN();  // refused below, with the rate's message
-    cursors.setRate(rate);
+    // What is not a number is refused as the rate's, with its message.
+    cursors.setRate(typedNumber(text, decimal).value_or(std::numeric_limits<double>::quiet_NaN()));
 }

@@ -50,7 +50,6 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotMo
       window_(window),
       reports_(reports),
       plotted_(plotted),
-      charts_(charts),
       separators_(separators),
       sampleName_(std::move(sampleName)),
       menu_(new QMenu(window)),
@@ -70,7 +69,7 @@ ChartMenu::ChartMenu(QWidget* window, ErrorReports& reports, const model::PlotMo
                [this](chart::MeasurementChart& chart) { exportData(chart.visibleXRange()); });
     addCommand(QStringLiteral("Statistics\u2026"),
                [this](chart::MeasurementChart& chart) { showStatistics(chart); });
-    addCursorCommands();
+    addCursorCommands(charts);
     addReferenceCommands();
     for (chart::MeasurementChart* chart : charts)
         chart->installEventFilter(this);
@@ -90,7 +89,7 @@ void ChartMenu::addCommand(const QString& text, std::function<void(chart::Measur
     });
 }
 
-void ChartMenu::addCursorCommands() {
+void ChartMenu::addCursorCommands(std::array<chart::MeasurementChart*, 2> charts) {
     using Cursor = chart::ChartCursors::Cursor;
     menu_->addSeparator();
     for (const auto& [text, cursor] : {std::pair{QStringLiteral("Set cursor A here"), Cursor::A},
@@ -112,7 +111,7 @@ void ChartMenu::addCursorCommands() {
     needCursor_ = menu_->actions().mid(menu_->actions().size() - 3);
     addCommand(QStringLiteral("Sample rate\u2026"),
                [this](chart::MeasurementChart&) { askSampleRate(window_, cursors_, separators_.decimal); });
-    menu_->addAction((new TimeAxisCommand(menu_, {charts_.begin(), charts_.end()}, cursors_))->action());
+    menu_->addAction((new TimeAxisCommand(menu_, {charts.begin(), charts.end()}, cursors_))->action());
 }
 
 void ChartMenu::addReferenceCommands() {
@@ -233,9 +232,7 @@ void ChartMenu::showStatistics(chart::MeasurementChart& chart) {
                               curves.degrees().yStatisticsWithin(shown)});
         if (const std::optional<model::Limits> own =
                 model::samplesWithin(curves.volts(), curves.degrees(), shown))
-            samples = samples ? model::Limits{std::min(samples->minimum, own->minimum),
-                                              std::max(samples->maximum, own->maximum)}
-                              : *own;
+            samples = samples ? model::widened(*samples, *own) : *own;
     }
     StatisticsDialog dialog(window_, samples, volts.yStatisticsWithin(shown),
                             degrees.yStatisticsWithin(shown), separators_, references);

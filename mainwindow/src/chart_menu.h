@@ -71,7 +71,8 @@ private:
     // menu was opened on.
     void addCommand(const QString& text, std::function<void(chart::MeasurementChart&)> command);
     void open(chart::MeasurementChart* chart, QPoint globalPosition, std::optional<double> sample);
-    void addCursorCommands();
+    // The cursors' commands, and the time axis of both charts.
+    void addCursorCommands(std::array<chart::MeasurementChart*, 2> charts);
     void addReferenceCommands();
     // The references' submenu as they are now.
     void listReferences();
@@ -82,7 +83,6 @@ private:
     QWidget* window_;
     ErrorReports& reports_;
     const model::PlotModel& plotted_;
-    std::array<chart::MeasurementChart*, 2> charts_;
     const chart::NumberSeparators& separators_;
     std::function<QString()> sampleName_;
     QMenu* menu_;

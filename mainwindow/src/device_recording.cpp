@@ -184,7 +184,7 @@ QString DeviceRecording::chartStatus() const {
         break;
     }
     if (status.carriageReturnsAlone)
-        text += QStringLiteral("\nThe device ends its lines with CR alone; record with 'Lines end with CR'.");
+        text += u'\n' + carriageReturnsNotice();
     return text;
 }
 

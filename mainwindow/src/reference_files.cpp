@@ -3,7 +3,6 @@
 #include "reference_files.h"
 
 #include <exception>
-#include <new>
 #include <optional>
 
 #include <QFile>
@@ -13,17 +12,16 @@
 #include "chart/file_names.h"
 #include "error_report.h"
 #include "load_progress.h"
-#include "membaca/failure.h"
 #include "open_dialog.h"
 
 ReferenceFiles::ReferenceFiles(QWidget* window, ErrorReports& reports, DesignedChart volts,
-                               DesignedChart degrees, std::function<char()> decimalSeparator)
+                               DesignedChart degrees, const chart::NumberSeparators& separators)
     : QObject(window),
       window_(window),
       reports_(reports),
       volts_(volts),
       degrees_(degrees),
-      decimalSeparator_(std::move(decimalSeparator)),
+      separators_(separators),
       dialog_(std::make_unique<OpenDialog>(window, QStringLiteral("CompareDialog"))) {
     show();
 }
@@ -38,15 +36,13 @@ void ReferenceFiles::compareChosen() {
 void ReferenceFiles::compareWith(const QString& file) {
     try {
         LoadProgress progress(window_);
-        const bool added =
-            references_.add(coreFileName(file), QFileInfo(file).fileName().toStdString(), decimalSeparator_(),
-                            [&progress](const measurement::PlotView::PlotProgress& plotted) {
-                                return progress.keepGoing(plotted);
-                            });
+        const bool added = references_.add(coreFileName(file), QFileInfo(file).fileName().toStdString(),
+                                           static_cast<char>(separators_.decimal.unicode()),
+                                           [&progress](const measurement::PlotView::PlotProgress& plotted) {
+                                               return progress.keepGoing(plotted);
+                                           });
         if (added)
             show();
-    } catch (const std::bad_alloc&) {
-        reports_.show(std::make_exception_ptr(membaca::Failure(std::string(membaca::outOfMemoryMessage))));
     } catch (...) {
         reports_.show(std::current_exception());
     }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 #include <QObject>
 #include <QString>
 
 #include "chart/chart_design.h"
+#include "chart/number_format.h"
 #include "model/references.h"
 
 class ErrorReports;
@@ -23,9 +23,10 @@ class QWidget;
 // "Reload" leaves them; closing the window forgets them: nothing is kept.
 class ReferenceFiles : public QObject {
 public:
-    // `window` parents the dialogs; the charts must outlive this.
+    // `window` parents the dialogs; the charts and the separators (whose
+    // decimal reads the files' headers) must outlive this.
     ReferenceFiles(QWidget* window, ErrorReports& reports, DesignedChart volts, DesignedChart degrees,
-                   std::function<char()> decimalSeparator);
+                   const chart::NumberSeparators& separators);
     ~ReferenceFiles() override;
 
     const model::References& references() const { return references_; }
@@ -46,7 +47,7 @@ private:
     ErrorReports& reports_;
     DesignedChart volts_;
     DesignedChart degrees_;
-    std::function<char()> decimalSeparator_;
+    const chart::NumberSeparators& separators_;
     std::unique_ptr<OpenDialog> dialog_;
     model::References references_;
 };

@@ -138,8 +138,8 @@ void TForm1::buildDesign() {
     Series2_ = chart2.series;
     // Either chart's readout gives a sample's voltage and its degrees, and
     // those of the files compared with.
-    referenceFiles_ = new ReferenceFiles(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_},
-                                         [this] { return static_cast<char>(separators_.decimal.unicode()); });
+    referenceFiles_ =
+        new ReferenceFiles(this, *reports_, {Chart1_, Series1_}, {Chart2_, Series2_}, separators_);
     cursors_ = new chart::ChartCursors(plotted_, {Chart1_, Series1_}, {Chart2_, Series2_},
                                        &referenceFiles_->references(), this);
 

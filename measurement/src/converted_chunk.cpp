@@ -294,13 +294,4 @@ void ConvertedChunk::mark(const char* line) {
                                std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
 }
 
-void ConvertedChunk::lineBefore(std::uint64_t offset, std::string& text) const {
-    for (std::size_t i = 0; i < marks_.size(); ++i)
-        if (marks_[i].offset == offset) {
-            text = markLines_[i];
-            return;
-        }
-    text.clear();
-}
-
 }  // namespace measurement

@@ -47,15 +47,13 @@ void plotLine(MeasurementState& state, PlotView& view) {
     state.SampleX += 1.0;
     // Degrees that overflow keep the voltage's point, then fail.
     std::optional<double> degreesOfVolts;
-    std::exception_ptr overflow;
     try {
         degreesOfVolts = degrees(volts);
     } catch (const membaca::Failure&) {
-        overflow = std::current_exception();
+        view.append(state.SampleX, volts, std::nullopt);
+        throw;
     }
     view.append(state.SampleX, volts, degreesOfVolts);
-    if (overflow)
-        std::rethrow_exception(overflow);
 }
 
 void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan) {
@@ -79,7 +77,7 @@ void plotRest(MeasurementState& state, PlotView& view, ChunkPlan plan, const Byt
             // SampleX only holds whole numbers, so adding the batch's length
             // at once gives what adding 1 per reading gives.
             state.SampleX += static_cast<double>(batch.size());
-            chunk.lineBefore(mark.offset, state.LineText);
+            state.LineText = chunk.lineBefore(m);
             readings += batch.size();
             done = mark.readings;
             plotted.moveTo(mark.offset);

@@ -60,21 +60,21 @@ void AlarmWatch::takeIn(const Curve& curve) {
             settle(curve);
     } catch (...) {
         // Found again at the next look; those told are not told again.
-        excursions_.clear();
-        open_.reset();
-        scanned_ = 0;
-        cutTo_.reset();
-        reported_ = 0;
+        forgetExcursions();
         throw;
     }
 }
 
-void AlarmWatch::clear() noexcept {
+void AlarmWatch::forgetExcursions() noexcept {
     excursions_.clear();
     open_.reset();
     scanned_ = 0;
     cutTo_.reset();
     reported_ = 0;
+}
+
+void AlarmWatch::clear() noexcept {
+    forgetExcursions();
     lastReportedFirst_.reset();
 }
 

@@ -87,14 +87,7 @@ void CodeColumn::summariseOpenParts() noexcept {
 void CodeColumn::reserve(std::size_t size) {
     reserveSummaries(blocks_, size / blockSize);
     reserveSummaries(spans_, size / spanSize);
-    const std::size_t chunks = chunksFor(size);
-    try {
-        while (chunks_.size() < chunks)
-            chunks_.push_back(makeLargeArray<std::uint8_t>(chunkSize));
-    } catch (...) {
-        chunks_.resize(chunksFor(size_));
-        throw;
-    }
+    growChunks(chunks_, size_, size);
 }
 
 void CodeColumn::truncate(std::size_t size) noexcept {

@@ -79,9 +79,7 @@ std::optional<Limits> samplesWithin(const Curve& volts, const Curve& degrees, st
         if (range.begin == range.end)
             continue;
         const Limits own{points->x(range.begin), points->x(range.end - 1)};
-        samples =
-            samples ? Limits{std::min(samples->minimum, own.minimum), std::max(samples->maximum, own.maximum)}
-                    : own;
+        samples = samples ? widened(*samples, own) : own;
     }
     return samples;
 }

@@ -11,26 +11,11 @@ namespace model {
 
 using namespace grid;
 
-namespace {
-
-Limits widened(Limits limits, Limits more) {
-    return {std::min(limits.minimum, more.minimum), std::max(limits.maximum, more.maximum)};
-}
-
-}  // namespace
-
 void DoubleColumn::grow(std::size_t count) {
     const std::size_t size = size_ + count;
-    const std::size_t chunks = chunksFor(size);
-    try {
-        reserveSummaries(blocks_, size / blockSize);
-        reserveSummaries(spans_, size / spanSize);
-        while (chunks_.size() < chunks)
-            chunks_.push_back(makeLargeArray<double>(chunkSize));
-    } catch (...) {
-        chunks_.resize(chunksFor(size_));
-        throw;
-    }
+    reserveSummaries(blocks_, size / blockSize);
+    reserveSummaries(spans_, size / spanSize);
+    growChunks(chunks_, size_, size);
     size_ = size;
 }
 

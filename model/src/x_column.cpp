@@ -19,27 +19,19 @@ void XColumn::keepEach() {
     if (explicit_)
         return;
     std::vector<LargeArray<double>> chunks;
-    chunks.reserve(chunksFor(size_));
-    for (std::size_t chunk = 0; chunk < chunksFor(size_); ++chunk) {
-        chunks.push_back(makeLargeArray<double>(chunkSize));
+    growChunks(chunks, 0, size_);
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
         const std::size_t first = chunk << chunkBits;
         const std::size_t count = std::min(chunkSize, size_ - first);
         for (std::size_t i = 0; i < count; ++i)
-            chunks.back()[i] = first_ + double(first + i);
+            chunks[chunk][i] = first_ + double(first + i);
     }
     chunks_ = std::move(chunks);
     explicit_ = true;
 }
 
 void XColumn::grow(std::size_t count) {
-    const std::size_t chunks = chunksFor(size_ + count);
-    try {
-        while (chunks_.size() < chunks)
-            chunks_.push_back(makeLargeArray<double>(chunkSize));
-    } catch (...) {
-        chunks_.resize(chunksFor(size_));
-        throw;
-    }
+    growChunks(chunks_, size_, size_ + count);
     size_ += count;
 }
 

@@ -59,7 +59,8 @@ TEST(References, EachFileIsReadByItsOwnHeaderFromSampleZero) {
         EXPECT_EQ(added.curves.volts().x(0), 0);
         EXPECT_EQ(added.curves.volts().x(c.readings - 1), double(c.readings - 1));
         EXPECT_EQ(added.curves.volts().y(0), measurement::voltage(c.firstReading, c.range, c.lowest));
-        EXPECT_EQ(added.curves.volts().y(c.readings - 1), measurement::voltage(c.lastReading, c.range, c.lowest));
+        EXPECT_EQ(added.curves.volts().y(c.readings - 1),
+                  measurement::voltage(c.lastReading, c.range, c.lowest));
         EXPECT_EQ(added.curves.degrees().y(0), measurement::degrees(added.curves.volts().y(0)));
         // A byte a reading for both curves, as a Load keeps them.
         EXPECT_TRUE(added.curves.seesReadings(PlotModel::Series::Series1));

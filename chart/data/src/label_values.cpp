@@ -59,9 +59,23 @@ struct MultipleIndexes {
     double last;
 };
 
-MultipleIndexes indexesWithin(double minimum, double maximum, Step step) {
+MultipleIndexes indexesWithin(double minimum, double maximum, double stepSize) {
     constexpr double tolerance = 1e-9;
-    return {std::ceil(minimum / step.size() - tolerance), std::floor(maximum / step.size() + tolerance)};
+    return {std::ceil(minimum / stepSize - tolerance), std::floor(maximum / stepSize + tolerance)};
+}
+
+// Whether the labels of the multiples `indexes`, `stepsAcross` steps over the
+// pixels, stay `gap` apart. The widest labels sit at the ends: most digits
+// before the point, and the neighbours of the ends show the step's decimals.
+bool labelsFit(MultipleIndexes indexes, double stepsAcross, double pixels, double gap,
+               const std::function<double(double index)>& widthAt) {
+    const auto [first, last] = indexes;
+    if (last <= first)
+        return true;
+    double widest = 0;
+    for (double index : {first, std::min(first + 1, last), std::max(last - 1, first), last})
+        widest = std::max(widest, widthAt(index));
+    return pixels / stepsAcross >= std::max(widest + gap, 1.0);
 }
 
 }  // namespace
@@ -87,16 +101,9 @@ std::vector<double> labelValues(double minimum, double maximum, double pixels,
         step = next(step);
 
     const auto fits = [&](Step candidate) {
-        const auto [first, last] = indexesWithin(minimum, maximum, candidate);
-        if (last <= first)
-            return true;
-        // The widest labels sit at the ends: most digits before the point,
-        // and the neighbours of the ends show the step's decimals.
-        double widest = 0;
-        for (double index : {first, std::min(first + 1, last), std::max(last - 1, first), last})
-            widest = std::max(widest, extent(candidate.times(index)));
-        const double stepsAcross = maximum / candidate.size() - minimum / candidate.size();
-        return pixels / stepsAcross >= std::max(widest + gap, 1.0);
+        return labelsFit(indexesWithin(minimum, maximum, candidate.size()),
+                         maximum / candidate.size() - minimum / candidate.size(), pixels, gap,
+                         [&](double index) { return extent(candidate.times(index)); });
     };
     // Up to the first step at least as long as the range: it labels at most two values.
     while (!fits(step) && step.size() < range) {
@@ -109,7 +116,7 @@ std::vector<double> labelValues(double minimum, double maximum, double pixels,
     // whole doubles; rounding can still make neighbours meet, and only the
     // first is kept.
     std::vector<double> values;
-    const auto [first, last] = indexesWithin(minimum, maximum, step);
+    const auto [first, last] = indexesWithin(minimum, maximum, step.size());
     const auto count = last >= first ? static_cast<std::int64_t>(last - first) + 1 : 0;
     for (std::int64_t i = 0; i < count; ++i) {
         const double value = std::clamp(step.times(first + double(i)), minimum, maximum);
@@ -118,10 +125,6 @@ std::vector<double> labelValues(double minimum, double maximum, double pixels,
     }
     return values;
 }
-
-}  // namespace chart
-
-namespace chart {
 
 namespace {
 
@@ -210,21 +213,11 @@ std::vector<TimeLabel> timeLabels(double minimum, double maximum, double rate, d
             return TimeFormat::minutes;
         return TimeFormat::clock;
     };
-    // The multiples of the step within the limits, by their index.
-    const auto indexes = [&](const TimeStep& step) {
-        constexpr double tolerance = 1e-9;
-        return std::pair{std::ceil(first / step.seconds() - tolerance),
-                         std::floor(last / step.seconds() + tolerance)};
-    };
     const auto fits = [&](const TimeStep& step) {
-        const auto [low, high] = indexes(step);
-        if (high <= low)
-            return true;
         const TimeFormat format = formatFor(step);
-        double widest = 0;
-        for (const double index : {low, std::min(low + 1, high), std::max(high - 1, low), high})
-            widest = std::max(widest, extent(timeText(std::int64_t(index), step, format, decimal)));
-        return pixels / (span / step.seconds()) >= std::max(widest + gap, 1.0);
+        return labelsFit(
+            indexesWithin(first, last, step.seconds()), span / step.seconds(), pixels, gap,
+            [&](double index) { return extent(timeText(std::int64_t(index), step, format, decimal)); });
     };
     const std::vector<TimeStep>& steps = timeSteps();
     std::size_t chosen = 0;
@@ -237,7 +230,7 @@ std::vector<TimeLabel> timeLabels(double minimum, double maximum, double rate, d
 
     const TimeStep& step = steps[chosen];
     const TimeFormat format = formatFor(step);
-    const auto [low, high] = indexes(step);
+    const auto [low, high] = indexesWithin(first, last, step.seconds());
     std::vector<TimeLabel> labels;
     for (double index = low; index <= high; ++index) {
         const double sample =

@@ -236,9 +236,9 @@ private:
     std::vector<LineSeries*> series_;
     QImage frame_;  // the picture drawn at the last redraw
     std::vector<LastValueLegendItem*> legendRows_;
-    std::vector<ReferenceLegendItem*> referenceRows_;
-    std::size_t referenceCount_ = 0;  // the last of series_
-    double legendMagnitude_ = 0;      // what the legend's rows keep room for
+    std::vector<ReferenceLegendItem*>
+        referenceRows_;           // a reference's each, its series among the last of series_
+    double legendMagnitude_ = 0;  // what the legend's rows keep room for
     QTimer redrawTimer_;
     bool redrawPending_ = true;
     int scalesHeld_ = 0;      // ScalesMovedOnce alive

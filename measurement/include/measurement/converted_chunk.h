@@ -75,9 +75,8 @@ public:
     bool stoppedAtLine() const { return stoppedAtLine_; }
     const std::string& stopLine() const { return stopLine_; }
 
-    // The text of the line that ends just before `offset`, one of the marks',
-    // into text.
-    void lineBefore(std::uint64_t offset, std::string& text) const;
+    // The text of the line that ends at mark `mark`.
+    const std::string& lineBefore(std::size_t mark) const { return markLines_[mark]; }
 
 private:
     // Clears what an earlier conversion left.

@@ -38,8 +38,6 @@ public:
 // existing ones goes after them.
 class PlotCurves {
 public:
-    enum class Series { Series1, Series2 };
-
     virtual ~PlotCurves() = default;
 
     // One reading's points at X = x: `volts` on Series1 and `degrees` on

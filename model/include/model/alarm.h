@@ -70,6 +70,10 @@ public:
 private:
     enum class Where { within, above, below, mixed };
 
+    // Forgets what was found, to be found again from the first point; what
+    // was told stays told.
+    void forgetExcursions() noexcept;
+
     // Points beyond one limit up to the end of what was scanned.
     struct Stretch {
         Excursion::Side side;

@@ -43,7 +43,6 @@ public:
     CodeColumn(CodeColumn&&) noexcept = default;
     CodeColumn& operator=(CodeColumn&&) noexcept = default;
 
-    Order order() const { return order_; }
     std::size_t size() const { return size_; }
     std::uint8_t code(std::size_t index) const {
         return chunks_[index >> grid::chunkBits][index & grid::chunkMask];

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
+
+#include "model/large_array.h"
 
 // How the model lays out and summarises the points of a curve: the one place
 // for these sizes.
@@ -23,6 +26,19 @@ inline constexpr std::size_t spanSize = blockSize * blocksPerSpan;
 
 // The chunks that `size` points take.
 constexpr std::size_t chunksFor(std::size_t size) { return (size + chunkMask) >> chunkBits; }
+
+// Adds chunks until they hold `size` points; on failure (std::bad_alloc)
+// lets go of those added, back to the chunks `kept` points take.
+template <class T>
+void growChunks(std::vector<LargeArray<T>>& chunks, std::size_t kept, std::size_t size) {
+    try {
+        while (chunks.size() < chunksFor(size))
+            chunks.push_back(makeLargeArray<T>(chunkSize));
+    } catch (...) {
+        chunks.resize(chunksFor(kept));
+        throw;
+    }
+}
 
 // Room in `summaries` for `count`, grown as push_back would grow it, so that
 // appending a point at a time stays constant time.

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <algorithm>
+
 namespace model {
 
 // From a minimum to a maximum, both included: an axis' limits, the X range
@@ -15,5 +17,10 @@ struct Limits {
     double at(double fraction) const { return (1 - fraction) * minimum + fraction * maximum; }
     bool operator==(const Limits&) const = default;
 };
+
+// The limits that take in both.
+inline Limits widened(Limits limits, Limits more) {
+    return {std::min(limits.minimum, more.minimum), std::max(limits.maximum, more.maximum)};
+}
 
 }  // namespace model

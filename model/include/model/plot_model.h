@@ -33,6 +33,8 @@ namespace model {
 // point at a time keep their own from the start.
 class PlotModel : public measurement::PlotCurves {
 public:
+    enum class Series { Series1, Series2 };
+
     PlotModel();
     PlotModel(const PlotModel&) = delete;
     PlotModel& operator=(const PlotModel&) = delete;

@@ -52,12 +52,13 @@ public:
     void appendTabulatedRun(double firstX, const LowByteTable& yOfLowByte, LowBytes lowBytes);
     // Removes every point and releases the storage.
     void clear() { *this = PointStore(); }
-    // Removes the points whose X is x or more, or from index `count` on,
-    // releasing the storage they alone used. Throw nothing.
+    // Removes the points whose X is x or more, releasing the storage they
+    // alone used. Throws nothing.
     void clearFrom(double x) noexcept { keepFirst(lowerBound(x)); }
-    void keepFirst(std::size_t count) noexcept;
 
 private:
+    // Removes the points from index `count` on, as clearFrom does.
+    void keepFirst(std::size_t count) noexcept;
     // Y kept as codes of at most 256 values.
     struct CodedY {
         CodedY() : codes(CodeColumn::Order::values) {}
