@@ -34,8 +34,9 @@ ExcursionList::ExcursionList(QWidget* parent) : QTreeWidget(parent) {
 void ExcursionList::showExcursions(const std::vector<model::Excursion>& excursions,
                                    std::optional<double> rate, const chart::NumberSeparators& separators) {
     const int shown = int(std::min(excursions.size(), most));
-    if (topLevelItemCount() > shown)
+    if (topLevelItemCount() > shown || rate != rate_)
         clear();
+    rate_ = rate;
     for (int row = std::max(0, topLevelItemCount() - 1); row < shown; ++row) {
         QTreeWidgetItem* item = row < topLevelItemCount() ? topLevelItem(row) : new QTreeWidgetItem(this);
         const model::Excursion& excursion = excursions[std::size_t(row)];

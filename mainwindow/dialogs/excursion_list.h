@@ -21,9 +21,12 @@ public:
 
     // Shows `excursions`, rewriting only the rows that may have changed
     // since the last call: the last one shown, which may have grown, and
-    // those after it; fewer than shown start the list anew.
+    // those after it; fewer than shown, or another rate, start the list anew.
     void showExcursions(const std::vector<model::Excursion>& excursions, std::optional<double> rate,
                         const chart::NumberSeparators& separators);
+
+private:
+    std::optional<double> rate_;  // of the rows shown
 };
 
 // "20 samples", with "(2 s)" at a rate.

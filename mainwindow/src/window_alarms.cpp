@@ -168,6 +168,7 @@ QWidget* WindowAlarms::recordingSection() {
         list->showExcursions(excursions(), cursors_.rate(), separators_);
     };
     connect(this, &WindowAlarms::changed, section, update);
+    connect(&cursors_, &chart::ChartCursors::changed, section, update);
     update();
     return section;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alarm_notifier.h"
+#include "chart/chart_cursors.h"
 #include "chart/regional_settings.h"
 #include "device/recording_request.h"
 #include "pseudo_terminal.h"
@@ -246,6 +247,11 @@ TEST_F(WindowAlarmsTest, TheRecordingWindowListsAndCountsTheExcursions) {
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(1), "8") << "still going on";
     EXPECT_EQ(told.size(), 2u);
+
+    // A rate known meanwhile gives the count and every row their seconds.
+    child<chart::ChartCursors>("Cursors")->setRate(10);
+    EXPECT_TRUE(count->text().contains(QStringLiteral("(0.2 s)"))) << count->text().toStdString();
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("3 samples (0.3 s)"));
     child<QAction>("Stop recording")->trigger();
     EXPECT_TRUE(reports.empty());
 }
